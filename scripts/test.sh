@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs the whole test suite: a normal build, a build
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and short libFuzzer runs. Starts its own
+# Xvfb for the tests that need a display.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+zarvo_setup
+
+echo "== Formatting"
+mapfile -t sources < <(cd "$ZARVO_ROOT" && git ls-files '*.h' '*.cpp' 2>/dev/null || true)
+if [ "${#sources[@]}" -gt 0 ]; then
+  (cd "$ZARVO_ROOT" && clang-format --dry-run -Werror "${sources[@]}")
+fi
+
+zarvo_start_xvfb
+echo "Tests that need a display use DISPLAY=$DISPLAY"
+
+echo "== Build and tests"
+zarvo_build "$ZARVO_ROOT/build" -DZARVO_WERROR=ON
+(cd "$ZARVO_ROOT/build" && ctest --output-on-failure -j "$ZARVO_JOBS" --timeout 600)
+
+echo "== Benchmarks (smoke run)"
+for b in "$ZARVO_ROOT"/build/*_bench; do
+  [ -x "$b" ] || continue
+  "$b" --benchmark_min_time=0.01 >/dev/null
+done
+
+echo "== Sanitizer build and tests"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$ZARVO_ROOT/tests/lsan.supp:print_suppressions=0"
+zarvo_build "$ZARVO_ROOT/build-asan" -DZARVO_SANITIZE=ON -DZARVO_WERROR=ON -DZARVO_BENCH=OFF
+(cd "$ZARVO_ROOT/build-asan" && ctest --output-on-failure -j "$ZARVO_JOBS" --timeout 900)
+
+if compgen -G "$ZARVO_ROOT/fuzz/*_fuzz.cpp" >/dev/null; then
+  echo "== Fuzzing"
+  zarvo_build "$ZARVO_ROOT/build-fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZARVO_FUZZ=ON \
+    -DZARVO_TESTS=OFF -DZARVO_BENCH=OFF
+  for f in "$ZARVO_ROOT"/fuzz/*_fuzz.cpp; do
+    name=$(basename "$f" .cpp)
+    corpus="$ZARVO_ROOT/build-fuzz/corpus-$name"
+    rm -rf "$corpus" && mkdir -p "$corpus"
+    if [ -d "$ZARVO_ROOT/fuzz/corpus/$name" ]; then cp "$ZARVO_ROOT/fuzz/corpus/$name"/* "$corpus"/; fi
+    (cd "$ZARVO_ROOT/build-fuzz" && "./$name" -runs=20000 -max_len=4096 "$corpus")
+  done
+fi
+
+echo "== All tests passed"
