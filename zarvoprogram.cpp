@@ -1,1 +1,115 @@
 #include "zarvoprogram.h"
+
+#include <cmath>
+
+using util::geometry::vec2;
+using util::geometry::vec3;
+
+namespace {
+
+using Complex = vec2<float>;
+using Color = vec3<float>;
+
+const Color ORANGE(1.0f, 0.3f, 0.0f);
+const Color BLUE(0.0f, 0.0f, 1.0f);
+
+// Complex product; the products of two floats are exact in the extended format, so only the sum
+// or difference rounds before the store into float.
+Complex multiply(Complex p, Complex q) {
+    return Complex(static_cast<float>(static_cast<long double>(p.x) * q.x -
+                                      static_cast<long double>(p.y) * q.y),
+                   static_cast<float>(static_cast<long double>(p.x) * q.y +
+                                      static_cast<long double>(p.y) * q.x));
+}
+
+// Red gets the unrounded factor, green and blue the factor rounded to float: the asymmetry is
+// part of the picture.
+Color attenuate(Color col, long double s) {
+    float rounded = static_cast<float>(s);
+    return Color(static_cast<float>(col.x * s),
+                 static_cast<float>(static_cast<long double>(col.y) * rounded),
+                 static_cast<float>(static_cast<long double>(col.z) * rounded));
+}
+
+}  // namespace
+
+Complex complexMulDivNorm(Complex a, Complex b) {
+    long double s = static_cast<long double>(b.x) * b.x + static_cast<long double>(b.y) * b.y;
+    // The test looks at the unrounded sum: a tiny nonzero |b|² still rounds to 0 in float and
+    // then divides by zero, which the picture shows as blue.
+    float d = (s == 0.0L || std::isnan(s)) ? 0.001f : static_cast<float>(s);
+    long double re = static_cast<long double>(a.x) * b.x - static_cast<long double>(a.y) * b.y;
+    long double im = static_cast<long double>(a.x) * b.y + static_cast<long double>(a.y) * b.x;
+    return Complex(static_cast<float>(re / d), static_cast<float>(im / d));
+}
+
+bool isPhaseA(long double cosTOverSix) { return cosTOverSix >= 0.0L; }
+
+Color fractalColor(float x, float y, float t) {
+    const long double lt = t;
+    const long double lx = x;
+    const long double ly = y;
+    const bool phaseA = isPhaseA(cosl(lt / 6));
+
+    const float k =
+        phaseA ? static_cast<float>(1 + 0.2L / (((cosl(15 * lt) + lx * x) + ly * y) + 1)) : 1.0f;
+    Complex z(static_cast<float>(lx * k), static_cast<float>(ly * k));
+
+    const Complex c0(-1.0f, k);
+    const long double cosT = cosl(lt);
+    const Complex d0(5.0f, static_cast<float>(cosT + cosT));
+    const Complex e0(2.0f, static_cast<float>(1 + cosl(lt + lt)));
+
+    for (int step = 0; step < 10; ++step) {
+        const Complex w = multiply(z, z);
+        const Complex q = multiply(w, w);
+        const Complex p = multiply(q, z);
+        const Complex f(static_cast<float>(p.x + -1.0L),
+                        static_cast<float>(static_cast<long double>(p.y) + k));
+        const Complex g = phaseA ? q
+                                 : Complex(static_cast<float>(static_cast<long double>(q.x) + z.x),
+                                           static_cast<float>(static_cast<long double>(q.y) + z.y));
+        const Complex h = multiply(d0, g);
+        const Complex n = complexMulDivNorm(f, h);
+        const Complex m = multiply(e0, n);
+        z = z - m;
+    }
+
+    const long double zx = z.x;
+    const long double zy = z.y;
+    const float length = static_cast<float>(util::geometry::sqrt(z.squaredLength()));
+    Color col(
+        static_cast<float>((cosl(zx + zx - lt) + 2) / 3),
+        static_cast<float>((sinl((sinl(lt + lt + zx) + cosl(zy)) + sinl(length + lt)) + 2) / 3),
+        static_cast<float>((sinl(zy + zy - lt) + 2) / 3));
+
+    const Complex u(static_cast<float>(zx * x), static_cast<float>(zy * y));
+    const float modulus = static_cast<float>(util::geometry::sqrt(u.squaredLength()));
+    col = attenuate(col, 1 / (static_cast<long double>(modulus) * modulus + 1));
+
+    if (phaseA) {
+        const long double r = util::geometry::sqrt(Complex(x, y).squaredLength());
+        const float v = static_cast<float>(cosl((r + lt) * 5));
+        col = attenuate(col, 1 / (static_cast<long double>(v) * v + 1));
+    }
+    return col;
+}
+
+DrawCoordinate columnCoordinate(int j) {
+    const float b = static_cast<float>(static_cast<long double>(j) / 960);
+    const long double X = (static_cast<long double>(b) - 1) + b;
+    return DrawCoordinate{static_cast<float>(X), static_cast<float>((X * 10.0f) * 0.1f)};
+}
+
+DrawCoordinate rowCoordinate(int i) {
+    const float a = static_cast<float>(static_cast<long double>(i) / 89);
+    const long double Y = (static_cast<long double>(a) - 1) + a;
+    return DrawCoordinate{static_cast<float>(Y), static_cast<float>(Y * 0.02f)};
+}
+
+Color snapColor(const Color& col) {
+    const float toOrange = (ORANGE - col).squaredLength();
+    const float toBlue = (BLUE - col).squaredLength();
+    // Written as "orange only when strictly nearer" so that ties and NaN fall to blue.
+    return toOrange < toBlue ? ORANGE : BLUE;
+}
