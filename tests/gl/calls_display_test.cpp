@@ -236,7 +236,15 @@ TEST_F(CallsTest, WindowFrameBufferMakesNoCallButTheFinalCheck) {
             spy.add("glDeleteFramebuffersEXT");
             forward(n, names);
         });
+    GLHook<&__glewGenFramebuffersEXT> genFrameBuffers([](auto forward, GLsizei n, GLuint* names) {
+        spy.add("glGenFramebuffersEXT");
+        forward(n, names);
+    });
     EXPECT_EQ(calls([&] { screen.emplace(true); }), Log{});
+    EXPECT_EQ(calls([&] { gl::FBO own; }),
+              (Log{"glGenFramebuffersEXT", "glGetError",
+                   "glGetIntegerv " + hex(GL_MAX_COLOR_ATTACHMENTS_EXT), "glDeleteFramebuffersEXT",
+                   "glGetError"}));
     EXPECT_EQ(calls([&] { screen.reset(); }), Log{"glGetError"});
 }
 
