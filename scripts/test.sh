@@ -7,6 +7,29 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 zarvo_setup
 
+passed=0
+failed=0
+# zarvo_ctest DIR TIMEOUT: runs every test of a build and adds its counts to the totals.
+zarvo_ctest() {
+  local log="$1/ctest.log" status=0
+  (cd "$1" && ctest --output-on-failure -j "$ZARVO_JOBS" --timeout "$2") 2>&1 | tee "$log" || status=1
+  local line
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$line" ]; then
+    echo "ctest ran no test in $1" >&2
+    exit 1
+  fi
+  local f t
+  f=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+  t=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
+  passed=$((passed + t - f))
+  failed=$((failed + f))
+  if [ "$status" -ne 0 ] || [ "$f" -ne 0 ]; then
+    echo "tests: $passed passed, $failed failed"
+    exit 1
+  fi
+}
+
 echo "== Formatting"
 mapfile -t sources < <(cd "$ZARVO_ROOT" && git ls-files '*.h' '*.cpp' 2>/dev/null || true)
 if [ "${#sources[@]}" -gt 0 ]; then
@@ -18,7 +41,7 @@ echo "Tests that need a display use DISPLAY=$DISPLAY"
 
 echo "== Build and tests"
 zarvo_build "$ZARVO_ROOT/build" -DZARVO_WERROR=ON
-(cd "$ZARVO_ROOT/build" && ctest --output-on-failure -j "$ZARVO_JOBS" --timeout 600)
+zarvo_ctest "$ZARVO_ROOT/build" 600
 
 echo "== Benchmarks (smoke run)"
 for b in "$ZARVO_ROOT"/build/*_bench; do
@@ -31,7 +54,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ZARVO_ROOT/tests/lsan.supp:print_suppressions=0"
 zarvo_build "$ZARVO_ROOT/build-asan" -DZARVO_SANITIZE=ON -DZARVO_WERROR=ON -DZARVO_BENCH=OFF
-(cd "$ZARVO_ROOT/build-asan" && ctest --output-on-failure -j "$ZARVO_JOBS" --timeout 900)
+zarvo_ctest "$ZARVO_ROOT/build-asan" 900
 
 if compgen -G "$ZARVO_ROOT/fuzz/*_fuzz.cpp" >/dev/null; then
   echo "== Fuzzing"
@@ -46,4 +69,4 @@ if compgen -G "$ZARVO_ROOT/fuzz/*_fuzz.cpp" >/dev/null; then
   done
 fi
 
-echo "== All tests passed"
+echo "tests: $passed passed, $failed failed"
