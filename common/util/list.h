@@ -85,10 +85,18 @@ class AbstractSequentialList : public AbtractCollection<T>, public List<T> {
         return true;
     }
 
-    // Each added element is stepped over so the following one goes after it. The walk over other
-    // sees only the elements that were there before, also when other is this list.
+    // Each added element is stepped over so the following one goes after it.
     bool addAll(int index, Collection<T>& other) override {
         auto it = listIterator(index);
+        if (&other == static_cast<Collection<T>*>(this)) {
+            // Walking ourselves would, at any position but the front, run into the elements just
+            // added and never end: insert a copy of the elements from before.
+            for (T& x : this->toArray()) {
+                it->add(std::move(x));
+                it->next();
+            }
+            return true;
+        }
         auto source = other.iterator();
         while (source->hasNext()) {
             it->add(source->next());
