@@ -105,8 +105,7 @@ TEST(LinkedListTest, AddAllOfItselfSeesOnlyTheElementsFromBefore) {
     EXPECT_TRUE(list.addAll(list));
     EXPECT_EQ(contents(list), (Strings{"one", "two", "one", "two"}));
     EXPECT_TRUE(list.addAll(2, list));
-    EXPECT_EQ(contents(list),
-              (Strings{"one", "two", "one", "two", "one", "two", "one", "two"}));
+    EXPECT_EQ(contents(list), (Strings{"one", "two", "one", "two", "one", "two", "one", "two"}));
 }
 
 TEST(LinkedListTest, AddAtAPosition) {

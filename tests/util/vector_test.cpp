@@ -47,8 +47,8 @@ TEST(VectorTest, CapacityGrowsToTwiceItselfPlusOneWhenFull) {
         int size;
         int capacity;
     };
-    const Step steps[] = {{1, 16},   {16, 16},  {17, 33},  {33, 33},
-                          {34, 67},  {67, 67},  {68, 135}, {136, 271}};
+    const Step steps[] = {{1, 16},  {16, 16}, {17, 33},  {33, 33},
+                          {34, 67}, {67, 67}, {68, 135}, {136, 271}};
     for (const Step& step : steps) {
         while (v.size() < step.size) {
             v.add(static_cast<float>(v.size()));
@@ -500,25 +500,24 @@ TEST(VectorMisuseTest, IndexesOutsideTheirRangeStopTheProgram) {
         const char* name;
         void (*misuse)(Vector<float>&);
     };
-    const Case cases[] = {
-        {"get(-1)", [](Vector<float>& v) { v.get(-1); }},
-        {"get(size)", [](Vector<float>& v) { v.get(v.size()); }},
-        {"set(size)", [](Vector<float>& v) { v.set(v.size(), 0.0f); }},
-        {"set(-1)", [](Vector<float>& v) { v.set(-1, 0.0f); }},
-        {"removeAt(size)", [](Vector<float>& v) { v.removeAt(v.size()); }},
-        {"removeAt(-1)", [](Vector<float>& v) { v.removeAt(-1); }},
-        {"add(size + 1)", [](Vector<float>& v) { v.add(v.size() + 1, 0.0f); }},
-        {"add(-1)", [](Vector<float>& v) { v.add(-1, 0.0f); }},
-        {"addAll(-1)",
-         [](Vector<float>& v) {
-             Vector<float> other;
-             other.add(1.0f);
-             v.addAll(-1, other);
-         }},
-        {"get after clear", [](Vector<float>& v) {
-             v.clear();
-             v.get(0);
-         }}};
+    const Case cases[] = {{"get(-1)", [](Vector<float>& v) { v.get(-1); }},
+                          {"get(size)", [](Vector<float>& v) { v.get(v.size()); }},
+                          {"set(size)", [](Vector<float>& v) { v.set(v.size(), 0.0f); }},
+                          {"set(-1)", [](Vector<float>& v) { v.set(-1, 0.0f); }},
+                          {"removeAt(size)", [](Vector<float>& v) { v.removeAt(v.size()); }},
+                          {"removeAt(-1)", [](Vector<float>& v) { v.removeAt(-1); }},
+                          {"add(size + 1)", [](Vector<float>& v) { v.add(v.size() + 1, 0.0f); }},
+                          {"add(-1)", [](Vector<float>& v) { v.add(-1, 0.0f); }},
+                          {"addAll(-1)",
+                           [](Vector<float>& v) {
+                               Vector<float> other;
+                               other.add(1.0f);
+                               v.addAll(-1, other);
+                           }},
+                          {"get after clear", [](Vector<float>& v) {
+                               v.clear();
+                               v.get(0);
+                           }}};
     for (const Case& c : cases) {
         EXPECT_EXIT(
             {
