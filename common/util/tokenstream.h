@@ -1,8 +1,10 @@
 #pragma once
 
-#include <deque>
+#include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "util/token.h"
 #include "util/vector.h"
@@ -22,7 +24,7 @@ class TokenStream {
   public:
     // Throws TokenStreamException when the file can't be opened, read or closed.
     explicit TokenStream(const std::string& filename);
-    virtual ~TokenStream() = default;
+    virtual ~TokenStream();
 
     TokenStream(const TokenStream&) = delete;
     TokenStream& operator=(const TokenStream&) = delete;
@@ -33,11 +35,14 @@ class TokenStream {
     virtual Token* peek();
 
   private:
-    void readFile(const std::string& filename);
-    void append(std::string text, int line);
+    struct TokenBlock;
 
-    // Owns the token objects, which never move, so tokens_ can refer to them.
-    std::deque<Token> storage_;
+    void readFile(const std::string& filename);
+    TokenBlock& currentBlock();
+
+    // Own the token objects, made in blocks of many at a time; they never move, so tokens_ can
+    // refer to them.
+    std::vector<std::unique_ptr<TokenBlock>> blocks_;
     Vector<Token*> tokens_;
     int position_;
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -53,13 +56,18 @@ std::string elementText(const T& v) {
 // with status 1 (as the linked list does) instead of touching memory outside the array.
 template <typename T>
 class Vector : public AbtractCollection<T>, public List<T> {
+    static_assert(std::is_trivially_copyable_v<T>,
+                  "Vector holds plain values: numbers, references and matrices");
+
   public:
     using typename Collection<T>::Callback;
     using AbtractCollection<T>::addAll;
 
     class VectorIterator;
 
-    Vector() : items_(), capacity_(0), count_(0) { resize(nextPowerOf2(16)); }
+    Vector() : items_(nullptr), capacity_(0), count_(0) { resize(nextPowerOf2(16)); }
+
+    ~Vector() override { std::free(items_); }
 
     Vector(const Vector&) = delete;
     Vector& operator=(const Vector&) = delete;
@@ -71,7 +79,8 @@ class Vector : public AbtractCollection<T>, public List<T> {
 
     // Gives all storage back: the capacity becomes 0, not the initial 16.
     void clear() final {
-        items_.reset();
+        std::free(items_);
+        items_ = nullptr;
         capacity_ = 0;
         count_ = 0;
     }
@@ -87,7 +96,7 @@ class Vector : public AbtractCollection<T>, public List<T> {
             detail::stopOnMisuse();
         }
         grow();
-        T* items = items_.get();
+        T* items = items_;
         std::copy_backward(items + index, items + count_ - 1, items + count_);
         items[index] = std::move(v);
         return true;
@@ -150,7 +159,7 @@ class Vector : public AbtractCollection<T>, public List<T> {
     // The slot at the old last index keeps its value; it lies outside the contents afterwards.
     T removeAt(int index) final {
         checkElementIndex(index);
-        T* items = items_.get();
+        T* items = items_;
         T kept = items[index];
         std::copy(items + index + 1, items + count_, items + index);
         shrink();
@@ -209,9 +218,14 @@ class Vector : public AbtractCollection<T>, public List<T> {
     // First step of both adds: one more element, and one growth step when it does not fit.
     // From 16 the capacities are 16, 33, 67, 135, ...; after clear() 0, 1, 3, 7, 15, ...
     void grow() {
+        if (count_ == std::numeric_limits<int>::max()) {
+            throw std::bad_alloc();  // the size is an int
+        }
         ++count_;
         if (count_ > capacity_) {
-            resize(capacity_ * 2 + 1);
+            // Near the top of the int range the rule would overflow; the capacity stops there.
+            const int limit = std::numeric_limits<int>::max();
+            resize(capacity_ > (limit - 1) / 2 ? limit : capacity_ * 2 + 1);
         }
     }
 
@@ -225,16 +239,27 @@ class Vector : public AbtractCollection<T>, public List<T> {
     }
 
     // The slots below the new capacity keep their places; new slots hold the default value.
+    // Elements are plain values, so the storage is resized in place where the allocator can, and
+    // a large array grows without being copied.
     void resize(int newCapacity) {
-        std::unique_ptr<T[]> fresh(new T[static_cast<std::size_t>(newCapacity)]);
-        int kept = std::min(capacity_, newCapacity);
-        std::copy(items_.get(), items_.get() + kept, fresh.get());
-        std::fill(fresh.get() + kept, fresh.get() + newCapacity, detail::elementDefault<T>());
-        items_ = std::move(fresh);
+        if (newCapacity == 0) {
+            std::free(items_);
+            items_ = nullptr;
+        } else {
+            const std::size_t bytes = static_cast<unsigned>(newCapacity) * sizeof(T);
+            void* fresh = std::realloc(items_, bytes);
+            if (fresh == nullptr) {
+                throw std::bad_alloc();
+            }
+            items_ = static_cast<T*>(fresh);
+            if (newCapacity > capacity_) {
+                std::fill(items_ + capacity_, items_ + newCapacity, detail::elementDefault<T>());
+            }
+        }
         capacity_ = newCapacity;
     }
 
-    std::unique_ptr<T[]> items_;
+    T* items_;
     int capacity_;
     int count_;
 };
