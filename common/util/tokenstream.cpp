@@ -158,7 +158,7 @@ struct TokenStream::TokenBlock {
                 at(i)->Token::~Token();  // every one is exactly a Token
             }
         }
-        ::operator delete(storage, bytes(), ALIGNMENT);
+        ::operator delete(storage, ALIGNMENT);
     }
 
     std::size_t bytes() const { return static_cast<std::size_t>(capacity) * sizeof(Token); }
