@@ -1,8 +1,11 @@
 // Costs per element of the growable array and the linked list. The append benchmarks run over
 // sizes from a thousand to a few million elements: a time per element that stays flat across the
-// sizes shows that appending is amortised constant despite the growth copies.
+// sizes shows that appending is amortised constant despite the growth copies. At the largest
+// sizes every iteration also pays for fresh memory (a page fault per 4 KB the first time it is
+// written), a further constant per byte of element.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +15,14 @@
 #include "util/vector.h"
 
 namespace {
+
+// Reports the cost per element next to the rate.
+void perElement(benchmark::State& state, std::int64_t elementsPerIteration) {
+    const std::int64_t elements = state.iterations() * elementsPerIteration;
+    state.SetItemsProcessed(elements);
+    state.counters["time_per_element"] = benchmark::Counter(
+        static_cast<double>(elements), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 template <typename T>
 T sample([[maybe_unused]] int i) {
@@ -37,7 +48,7 @@ void vectorAppend(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(v.size());
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    perElement(state, n);
 }
 
 template <typename T>
@@ -53,7 +64,7 @@ void vectorGet(benchmark::State& state) {
             benchmark::DoNotOptimize(x);
         }
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    perElement(state, n);
 }
 
 template <typename T>
@@ -70,7 +81,7 @@ void vectorIterate(benchmark::State& state) {
             benchmark::DoNotOptimize(x);
         }
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    perElement(state, n);
 }
 
 void linkedListAppend(benchmark::State& state) {
@@ -83,7 +94,7 @@ void linkedListAppend(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(list.size());
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    perElement(state, n);
 }
 
 void linkedListWalk(benchmark::State& state) {
@@ -100,7 +111,7 @@ void linkedListWalk(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(bytes);
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    perElement(state, n);
 }
 
 using Matrix = util::geometry::mat4<float>;

@@ -1,6 +1,7 @@
-// Reading speed of the token stream on a generated 50 MB token file (bytes per second, and the
-// cost per token). The file is generated into a temporary directory on first use and removed at
-// exit.
+// Reading speed of the token stream on a generated 50 MB token file: "throughput" in bytes per
+// second with decimal prefixes (bytes_per_second uses binary ones) and the cost per token. Each
+// iteration builds a stream from the file, walks all its tokens and releases it. The file is
+// generated into a temporary directory on first use and removed at exit.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -94,8 +95,14 @@ void tokenStreamRead(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.bytesInFile));
     state.SetItemsProcessed(state.iterations() * file.tokens);
+    state.counters["time_per_token"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * file.tokens),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["throughput"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(file.bytesInFile),
+        benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(tokenStreamRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(tokenStreamRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -139,11 +139,11 @@ struct TokenStream::TokenBlock {
     static constexpr int FIRST_CAPACITY = 256;
     static constexpr int LAST_CAPACITY = 32768;
 
-    explicit TokenBlock(int capacity_)
-        : capacity(capacity_),
+    explicit TokenBlock(int slots)
+        : capacity(slots),
           used(0),
           anyOnHeap(false),
-          storage(static_cast<unsigned char*>(::operator new(bytes(), ALIGNMENT))) {
+          storage(static_cast<unsigned char*>(::operator new(bytes()))) {
         prefault();
     }
 
@@ -158,7 +158,7 @@ struct TokenStream::TokenBlock {
                 at(i)->Token::~Token();  // every one is exactly a Token
             }
         }
-        ::operator delete(storage, ALIGNMENT);
+        ::operator delete(storage);
     }
 
     std::size_t bytes() const { return static_cast<std::size_t>(capacity) * sizeof(Token); }
@@ -185,8 +185,6 @@ struct TokenStream::TokenBlock {
     unsigned char* const storage;
 
   private:
-    static constexpr std::align_val_t ALIGNMENT{alignof(Token)};
-
     void* slot() const { return storage + static_cast<std::size_t>(used) * sizeof(Token); }
 
     Token* remember(Token* t) {

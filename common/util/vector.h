@@ -29,7 +29,7 @@ std::string elementText(const T& v) {
         char buffer[64];
         int written;
         if constexpr (std::is_same_v<T, long double>) {
-            // Formatted at full width; narrowing first could round the sixth digit differently.
+            // Formatted at full width: narrowed to double, 1e4000 would print as inf.
             written = std::snprintf(buffer, sizeof buffer, "%Lg", v);
         } else {
             written = std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
