@@ -92,6 +92,67 @@ std::vector<unsigned long> XConnection::cardinalProperty(Window window,
     return items;
 }
 
+std::optional<XConnection::Icon> XConnection::icon(Window window) {
+    XWMHints* hints = XGetWMHints(display_, window);
+    if (hints == nullptr) {
+        return std::nullopt;
+    }
+    const bool present = (hints->flags & IconPixmapHint) != 0 && (hints->flags & IconMaskHint) != 0;
+    const Pixmap pixmap = hints->icon_pixmap;
+    const Pixmap maskPixmap = hints->icon_mask;
+    XFree(hints);
+    if (!present) {
+        return std::nullopt;
+    }
+    Icon result;
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    XGetGeometry(display_, pixmap, &root, &x, &y, &result.width, &result.height, &border, &depth);
+    XImage* image = XGetImage(display_, maskPixmap, 0, 0, result.width, result.height, 1, XYPixmap);
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    for (unsigned row = 0; row < result.height; ++row) {
+        for (unsigned column = 0; column < result.width; ++column) {
+            result.mask.push_back(
+                XGetPixel(image, static_cast<int>(column), static_cast<int>(row)) != 0);
+        }
+    }
+    XDestroyImage(image);
+    return result;
+}
+
+std::vector<std::uint32_t> XConnection::windowImage(Window window, unsigned width,
+                                                    unsigned height) {
+    std::vector<std::uint32_t> pixels;
+    XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return pixels;
+    }
+    for (unsigned row = 0; row < height; ++row) {
+        for (unsigned column = 0; column < width; ++column) {
+            const unsigned long p =
+                XGetPixel(image, static_cast<int>(column), static_cast<int>(row));
+            // A TrueColor visual: spread each channel over its mask.
+            auto channel = [p](unsigned long mask) {
+                unsigned shift = 0;
+                while (mask != 0 && (mask & 1) == 0) {
+                    mask >>= 1;
+                    ++shift;
+                }
+                return static_cast<std::uint32_t>((p >> shift) & mask);
+            };
+            pixels.push_back(channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
+                             channel(image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
 void XConnection::sendDeleteWindow(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
