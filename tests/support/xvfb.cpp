@@ -29,7 +29,7 @@ Xvfb::Xvfb() {
         ::dup2(null, 1);
         ::dup2(null, 2);
         ::execlp("Xvfb", "Xvfb", "-displayfd", writeFd.c_str(), "-noreset", "-screen", "0",
-                 "1280x1024x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+                 "1280x1024x24", "-nolisten", "tcp", "-r", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);

@@ -9,7 +9,7 @@ namespace testsupport {
 // An Xvfb server of the test's own (1280 x 1024, 24 bits), so that nothing else draws into,
 // covers or sends input to the windows of the test. -noreset: without it the server resets when
 // its last client leaves, and SDL, which connects twice during start-up, is refused about one
-// start in ten.
+// start in ten. -r: no key repeat, so a key held down sends one press and nothing more.
 class Xvfb {
   public:
     Xvfb();
