@@ -10,6 +10,29 @@ namespace testsupport {
 
 namespace {
 
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+// Windows of the program come and go while the test looks (SDL and GLX make and destroy some
+// during start-up): an error about a window that is gone only means it is not the one sought.
+// Xlib's handler is process-wide, so it is swapped only for the length of one question.
+class IgnoringErrors {
+  public:
+    explicit IgnoringErrors(Display* d) : display_(d) {
+        XSync(display_, False);
+        previous_ = XSetErrorHandler(ignoreError);
+    }
+    ~IgnoringErrors() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    IgnoringErrors(const IgnoringErrors&) = delete;
+    IgnoringErrors& operator=(const IgnoringErrors&) = delete;
+
+  private:
+    Display* display_;
+    XErrorHandler previous_ = nullptr;
+};
+
 std::optional<Window> search(Display* d, Window w, const std::string& name) {
     char* windowName = nullptr;
     if (XFetchName(d, w, &windowName) != 0 && windowName != nullptr) {
@@ -50,7 +73,12 @@ std::optional<Window> XConnection::findWindow(const std::string& name,
                                               std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (std::optional<Window> w = search(display_, DefaultRootWindow(display_), name)) {
+        std::optional<Window> w;
+        {
+            IgnoringErrors quietly(display_);
+            w = search(display_, DefaultRootWindow(display_), name);
+        }
+        if (w) {
             return w;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -61,6 +89,7 @@ std::optional<Window> XConnection::findWindow(const std::string& name,
 }
 
 std::string XConnection::windowName(Window window) {
+    IgnoringErrors quietly(display_);
     char* name = nullptr;
     std::string result;
     if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
@@ -72,6 +101,7 @@ std::string XConnection::windowName(Window window) {
 
 std::vector<unsigned long> XConnection::cardinalProperty(Window window,
                                                          const std::string& property) {
+    IgnoringErrors quietly(display_);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
@@ -93,6 +123,7 @@ std::vector<unsigned long> XConnection::cardinalProperty(Window window,
 }
 
 std::optional<XConnection::Icon> XConnection::icon(Window window) {
+    IgnoringErrors quietly(display_);
     XWMHints* hints = XGetWMHints(display_, window);
     if (hints == nullptr) {
         return std::nullopt;
@@ -127,6 +158,7 @@ std::optional<XConnection::Icon> XConnection::icon(Window window) {
 
 std::vector<std::uint32_t> XConnection::windowImage(Window window, unsigned width,
                                                     unsigned height) {
+    IgnoringErrors quietly(display_);
     std::vector<std::uint32_t> pixels;
     XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
     if (image == nullptr) {
