@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -169,18 +170,24 @@ TEST_F(MainLoopTest, InitEndingTheProgramMeansNoPassAndNoWait) {
 
 TEST_F(MainLoopTest, ClockIsResetAfterInit) {
     auto app = open();
-    app->onCall = [](RecordingApp& a, const std::string& hook) {
+    Uint32 initEnd = 0;
+    Uint32 updateStart = 0;
+    app->onCall = [&](RecordingApp& a, const std::string& hook) {
         if (hook == "init") {
-            SDL_Delay(500);
+            SDL_Delay(300);
+            initEnd = SDL_GetTicks();
         }
-        if (hook == "draw") {
+        if (hook == "update") {
+            updateStart = SDL_GetTicks();
             a.setFinished();
         }
     };
     app->run();
     ASSERT_EQ(app->calls.size(), 3u);
-    // Time counts from after init's half second.
-    EXPECT_LT(app->frameCounter().time(), 0.5);
+    // The clock's time runs from a reset no earlier than the end of init, to a tick no later
+    // than update: a reset before init would add init's 300 ms.
+    EXPECT_LE(std::lround(app->frameCounter().time() * 1000),
+              static_cast<long>(updateStart - initEnd));
 }
 
 TEST_F(MainLoopTest, UpdateEndingTheProgramStillDraws) {
