@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "gl/state.h"
-#include "support/testwindow.h"
+#include "support/glcontext.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ extern "C" void glDisable(GLenum capability) {
 namespace {
 
 TEST(GLDisable, CallsGLDisableInTheOrderGiven) {
-    testsupport::openTestWindow();
+    support::requireDisplay();
+    support::openGLWindow();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_ALPHA_TEST);
     disabled.clear();
@@ -40,7 +42,8 @@ TEST(GLDisable, CallsGLDisableInTheOrderGiven) {
 }
 
 TEST(GLDisable, EmptyListMakesNoCall) {
-    testsupport::openTestWindow();
+    support::requireDisplay();
+    support::openGLWindow();
     disabled.clear();
     gl::GL::disable({});
     EXPECT_TRUE(disabled.empty());

@@ -5,14 +5,16 @@
 #include <cstdio>
 
 #include "gl/state.h"
-#include "support/testwindow.h"
+#include "support/glcontext.h"
+#include "support/xvfb.h"
 
 namespace {
 
 using gl::GL;
 
 TEST(GLCheck, ReturnsQuietlyWithNoErrorPending) {
-    testsupport::openTestWindow();
+    support::requireDisplay();
+    support::openGLWindow();
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     testing::internal::CaptureStdout();
     GL::check();
@@ -28,7 +30,7 @@ void stdoutOnly() {
 }
 
 void checkWithInvalidEnumPending() {
-    testsupport::openTestWindow();
+    support::openGLWindow();
     stdoutOnly();
     glEnable(0xFFFF);
     GL::check();
@@ -41,7 +43,7 @@ TEST(GLCheckDeathTest, PendingErrorPrintsGLUsTextAndStopsWithStatus1) {
 }
 
 void checkWithTwoErrorsPending() {
-    testsupport::openTestWindow();
+    support::openGLWindow();
     stdoutOnly();
     glEnable(0xFFFF);    // GL_INVALID_ENUM
     glLineWidth(-1.0f);  // GL_INVALID_VALUE
@@ -54,7 +56,8 @@ TEST(GLCheckDeathTest, TwoErrorsPendingReportsTheFirst) {
 }
 
 TEST(GLDisable, SwitchesEveryCapabilityOffAndChecksNothing) {
-    testsupport::openTestWindow();
+    support::requireDisplay();
+    support::openGLWindow();
     const GLenum capabilities[] = {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH,
                                    GL_POINT_SMOOTH};
     for (GLenum c : capabilities) {

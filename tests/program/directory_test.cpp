@@ -39,7 +39,7 @@ TEST(ExecutablePath, IsTheRunningFileNotTheFirstArgument) {
 }
 
 TEST(ChangeDirectory, MakesTheDirectoryCurrent) {
-    testsupport::TempDir dir;
+    support::TempDir dir;
     const std::filesystem::path before = std::filesystem::current_path();
     changeDirectory(dir.path());
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), dir.path()));

@@ -30,14 +30,14 @@ const std::uint32_t BLUE_PIXEL = 0x0000FF;
 class FrameTest : public testing::TestWithParam<float> {};
 
 TEST_P(FrameTest, EveryPixelHasTheSnappedColourOfItsPoint) {
-    testsupport::Xvfb xvfb;
+    support::Xvfb xvfb;
     xvfb.use();
-    testsupport::InTempDir here;
+    support::InTempDir here;
     ZarvoProgram program;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_EQ(SDL_GetWMInfo(&info), 1);
-    testsupport::XConnection x(xvfb.display());
+    support::XConnection x(xvfb.display());
 
     // Something else first, so every pixel of the frame must be drawn over it.
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);

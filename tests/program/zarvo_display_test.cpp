@@ -28,12 +28,12 @@ class OpenZarvo : public ZarvoProgram {
 
 class ZarvoProgramTest : public testing::Test {
   protected:
-    void SetUp() override { testsupport::requireDisplay(); }
-    testsupport::InTempDir here_;
+    void SetUp() override { support::requireDisplay(); }
+    support::InTempDir here_;
 };
 
 TEST_F(ZarvoProgramTest, OpensItsWindowWithTheFixedSettings) {
-    testsupport::writeFile("log.txt", "left by an earlier run, longer than what follows\r\n");
+    support::writeFile("log.txt", "left by an earlier run, longer than what follows\r\n");
     OpenZarvo program;
     SDL_Surface* screen = SDL_GetVideoSurface();
     ASSERT_NE(screen, nullptr);
@@ -55,11 +55,11 @@ TEST_F(ZarvoProgramTest, OpensItsWindowWithTheFixedSettings) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_EQ(SDL_GetWMInfo(&info), 1);
-    testsupport::XConnection x(std::getenv("DISPLAY"));
+    support::XConnection x(std::getenv("DISPLAY"));
     EXPECT_EQ(x.windowName(info.info.x11.wmwindow), "Zarvo");
     EXPECT_FALSE(x.icon(info.info.x11.wmwindow));
 
-    const std::string log = testsupport::readFile("log.txt");
+    const std::string log = support::readFile("log.txt");
     EXPECT_EQ(log, ">sdl.State.this()\r\n<sdl.State.this()\r\n");
     EXPECT_EQ(log.size(), 38u);
 }

@@ -25,9 +25,9 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::Process;
-using testsupport::readFile;
-using testsupport::TempDir;
+using support::Process;
+using support::readFile;
+using support::TempDir;
 
 const char NORMAL_LOG[] = ">sdl.State.this()\r\n<sdl.State.this()\r\n";
 // Generous: the sanitizer build draws a frame in a fraction of a second, not milliseconds.
@@ -49,7 +49,7 @@ class Installed {
     TempDir dir_;
 };
 
-void xdotool(const testsupport::Xvfb& xvfb, const std::vector<std::string>& args) {
+void xdotool(const support::Xvfb& xvfb, const std::vector<std::string>& args) {
     std::vector<std::string> argv = {"/usr/bin/env", "xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     Process p({argv, "", {{"DISPLAY", xvfb.display()}}});
@@ -84,15 +84,15 @@ class ZarvoEndToEnd : public testing::Test {
         EXPECT_EQ(process_->err(), "");
     }
 
-    testsupport::Xvfb xvfb_;
-    testsupport::XConnection x_{xvfb_.display()};
+    support::Xvfb xvfb_;
+    support::XConnection x_{xvfb_.display()};
     Installed installed_;
     std::optional<Process> process_;
     Window window_ = 0;
 };
 
 TEST_F(ZarvoEndToEnd, ReleasingEscapeEndsTheProgramPressingItDoesNot) {
-    testsupport::writeFile(installed_.log(), "whatever an earlier run left, and more than that\n");
+    support::writeFile(installed_.log(), "whatever an earlier run left, and more than that\n");
     startInstalled();
     xdotool(xvfb_, {"windowfocus", "--sync", std::to_string(window_)});
     xdotool(xvfb_, {"keydown", "Escape"});

@@ -83,14 +83,14 @@ extern "C" void SDL_WM_SetCaption(const char* title, const char* icon) {
 
 namespace {
 
-using testsupport::AppSettings;
-using testsupport::RecordingApp;
+using support::AppSettings;
+using support::RecordingApp;
 using Calls = std::vector<std::string>;
 
 class SDLAppCallsTest : public testing::Test {
   protected:
     void SetUp() override {
-        testsupport::requireDisplay();
+        support::requireDisplay();
         // Started here, so the calls below are the constructor's only.
         sdl::SDL::instance();
         bpp_ = std::to_string(SDL_GetVideoInfo()->vfmt->BitsPerPixel);
@@ -112,7 +112,7 @@ class SDLAppCallsTest : public testing::Test {
         return c;
     }
 
-    testsupport::InTempDir here_;
+    support::InTempDir here_;
     std::string bpp_;
 };
 

@@ -16,12 +16,12 @@
 
 namespace {
 
-using testsupport::AppSettings;
-using testsupport::RecordingApp;
+using support::AppSettings;
+using support::RecordingApp;
 
 class SDLAppTest : public testing::Test {
   protected:
-    void SetUp() override { testsupport::requireDisplay(); }
+    void SetUp() override { support::requireDisplay(); }
 
     static Window wmWindow() {
         SDL_SysWMinfo info;
@@ -36,7 +36,7 @@ class SDLAppTest : public testing::Test {
         return value;
     }
 
-    testsupport::InTempDir here_;
+    support::InTempDir here_;
 };
 
 TEST_F(SDLAppTest, OpensTheWindowWithAnRGBA8DoubleBufferedContext) {
@@ -61,7 +61,7 @@ TEST_F(SDLAppTest, OpensTheWindowWithAnRGBA8DoubleBufferedContext) {
     EXPECT_EQ(attribute(SDL_GL_MULTISAMPLEBUFFERS), 0);
     EXPECT_EQ(SDL_EnableUNICODE(-1), 1);
 
-    testsupport::XConnection x(std::getenv("DISPLAY"));
+    support::XConnection x(std::getenv("DISPLAY"));
     EXPECT_EQ(x.windowName(wmWindow()), "Zarvo");
     EXPECT_FALSE(x.icon(wmWindow()));
 
@@ -87,7 +87,7 @@ TEST_F(SDLAppTest, EntryPointsUpToTheRequestedVersionAreThere) {
     EXPECT_NE(glTexImage3D, nullptr);
     EXPECT_NE(glBindFramebufferEXT, nullptr);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_EQ(testsupport::readFile("log.txt"), ">sdl.State.this()\r\n<sdl.State.this()\r\n");
+    EXPECT_EQ(support::readFile("log.txt"), ">sdl.State.this()\r\n<sdl.State.this()\r\n");
 }
 
 TEST_F(SDLAppTest, MissingVersionStepIsAnErrorNamingIt) {
@@ -159,8 +159,8 @@ TEST_F(SDLAppTest, IconMakesMagentaTransparent) {
     AppSettings settings;
     settings.iconFile = here_.file("icon.bmp");
     RecordingApp app(settings);
-    testsupport::XConnection x(std::getenv("DISPLAY"));
-    std::optional<testsupport::XConnection::Icon> icon = x.icon(wmWindow());
+    support::XConnection x(std::getenv("DISPLAY"));
+    std::optional<support::XConnection::Icon> icon = x.icon(wmWindow());
     ASSERT_TRUE(icon);
     ASSERT_EQ(icon->width, 4u);
     ASSERT_EQ(icon->height, 2u);
@@ -168,14 +168,14 @@ TEST_F(SDLAppTest, IconMakesMagentaTransparent) {
 }
 
 TEST_F(SDLAppTest, MissingOrUnreadableIconStillOpensTheWindow) {
-    testsupport::writeFile("not-a-bitmap.bmp", "GIF89a");
+    support::writeFile("not-a-bitmap.bmp", "GIF89a");
     for (const char* file : {"no-such-icon.bmp", "not-a-bitmap.bmp"}) {
         SCOPED_TRACE(file);
         AppSettings settings;
         settings.iconFile = file;
         RecordingApp app(settings);
         EXPECT_NE(SDL_GetVideoSurface(), nullptr);
-        testsupport::XConnection x(std::getenv("DISPLAY"));
+        support::XConnection x(std::getenv("DISPLAY"));
         EXPECT_FALSE(x.icon(wmWindow()));
     }
 }

@@ -154,7 +154,7 @@ TEST(RequireGLFeatures, NamesTheFirstMissingFeature) {
 
 TEST(SDLApp, FailedVideoModeThrowsWithSDLsText) {
     // SDL's dummy video driver has no OpenGL, so the mode is refused without any display.
-    testsupport::InTempDir here;
+    support::InTempDir here;
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     struct App : sdl::SDLApp {
         App() : SDLApp(960, 89, false, false, "Zarvo", "", 0, 0, 15, true, 0) {}
@@ -180,7 +180,7 @@ TEST(SDLApp, FailedVideoModeThrowsWithSDLsText) {
     }
     // Nothing is undone: SDL stays up.
     EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-    EXPECT_EQ(testsupport::readFile("log.txt"), ">sdl.State.this()\r\n<sdl.State.this()\r\n");
+    EXPECT_EQ(support::readFile("log.txt"), ">sdl.State.this()\r\n<sdl.State.this()\r\n");
 }
 
 }  // namespace

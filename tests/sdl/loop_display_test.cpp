@@ -19,9 +19,9 @@
 
 namespace {
 
-using testsupport::AppSettings;
-using testsupport::exact;
-using testsupport::RecordingApp;
+using support::AppSettings;
+using support::exact;
+using support::RecordingApp;
 using Calls = std::vector<std::string>;
 
 void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError(); }
@@ -102,7 +102,7 @@ std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 class MainLoopTest : public testing::Test {
   protected:
-    void SetUp() override { testsupport::requireDisplay(); }
+    void SetUp() override { support::requireDisplay(); }
 
     // Opens the window, lets the window system's own start-up events (focus, exposure: no hook
     // takes them) pass, and forgets the calls so far.
@@ -113,7 +113,7 @@ class MainLoopTest : public testing::Test {
         return app;
     }
 
-    testsupport::InTempDir here_;
+    support::InTempDir here_;
 };
 
 TEST_F(MainLoopTest, KeyStateChangesBeforeTheHookSeesIt) {

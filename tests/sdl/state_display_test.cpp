@@ -8,14 +8,14 @@
 
 namespace {
 
-using testsupport::InTempDir;
-using testsupport::readFile;
+using support::InTempDir;
+using support::readFile;
 
 const char STARTED[] = ">sdl.State.this()\r\n<sdl.State.this()\r\n";
 
 class SDLStateTest : public testing::Test {
   protected:
-    void SetUp() override { testsupport::requireDisplay(); }
+    void SetUp() override { support::requireDisplay(); }
     InTempDir here_;
 };
 
@@ -41,7 +41,7 @@ TEST_F(SDLStateTest, NoJoystickAttachedGivesNone) {
 TEST_F(SDLStateTest, OpensEveryJoystickPresentUnderItsIndex) {
     // SDL's Linux driver counts each existing path of SDL_JOYSTICK_DEVICE as a device, with
     // two axes and two buttons when the device answers none of its questions.
-    testsupport::writeFile("pad", "");
+    support::writeFile("pad", "");
     const std::string pad = here_.file("pad");
     ::setenv("SDL_JOYSTICK_DEVICE", ("/dev/null:" + pad).c_str(), 1);
     sdl::SDL& sdl = sdl::SDL::instance();

@@ -44,9 +44,9 @@ class TornDownSDL : public sdl::SDL {
 };
 
 TEST(SDLTeardown, ClosesEveryJoystickThenQuitsSDLAndTracesIt) {
-    testsupport::requireDisplay();
-    testsupport::InTempDir here;
-    testsupport::writeFile("pad", "");
+    support::requireDisplay();
+    support::InTempDir here;
+    support::writeFile("pad", "");
     ::setenv("SDL_JOYSTICK_DEVICE", ("/dev/null:" + here.file("pad")).c_str(), 1);
     auto sdl = std::make_unique<TornDownSDL>();
     ASSERT_EQ(sdl->numJoysticks(), 2);
@@ -55,7 +55,7 @@ TEST(SDLTeardown, ClosesEveryJoystickThenQuitsSDLAndTracesIt) {
     EXPECT_EQ(calls,
               (std::vector<std::string>{"SDL_JoystickClose", "SDL_JoystickClose", "SDL_Quit"}));
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
-    EXPECT_EQ(testsupport::readFile("log.txt"),
+    EXPECT_EQ(support::readFile("log.txt"),
               ">sdl.State.this()\r\n<sdl.State.this()\r\n"
               ">sdl.State.~this()\r\n    SDL_Quit();\r\n<sdl.State.~this()\r\n");
 }

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace testsupport {
+namespace support {
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-test-XXXXXX").string();
@@ -53,4 +53,4 @@ void writeFile(const std::string& path, const std::string& bytes) {
     }
 }
 
-}  // namespace testsupport
+}  // namespace support

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace testsupport {
+namespace support {
 
 // A fresh directory under the system's temporary directory, removed with everything in it when
 // the object goes.
@@ -41,4 +41,4 @@ class InTempDir {
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
-}  // namespace testsupport
+}  // namespace support

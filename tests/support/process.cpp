@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace testsupport {
+namespace support {
 
 namespace {
 
@@ -112,4 +112,4 @@ bool Process::waitFor(std::chrono::milliseconds timeout) {
     return true;
 }
 
-}  // namespace testsupport
+}  // namespace support

@@ -10,7 +10,7 @@
 
 #include "support/files.h"
 
-namespace testsupport {
+namespace support {
 
 // A child process started with exec, its standard output and error captured in files and its
 // standard input read from /dev/null.
@@ -50,4 +50,4 @@ class Process {
     int signal_ = 0;
 };
 
-}  // namespace testsupport
+}  // namespace support

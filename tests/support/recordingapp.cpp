@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace testsupport {
+namespace support {
 
 std::string exact(double v) {
     char buffer[64];
@@ -70,4 +70,4 @@ void RecordingApp::delay(std::uint32_t milliseconds) {
     record("delay", "delay " + std::to_string(milliseconds));
 }
 
-}  // namespace testsupport
+}  // namespace support

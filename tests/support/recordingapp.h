@@ -7,7 +7,7 @@
 
 #include "sdl/app.h"
 
-namespace testsupport {
+namespace support {
 
 // The SDLApp constructor's eleven arguments, defaulting to a small plain window.
 struct AppSettings {
@@ -70,4 +70,4 @@ class RecordingApp : public sdl::SDLApp {
 // A double in full, so recorded times compare exactly.
 std::string exact(double v);
 
-}  // namespace testsupport
+}  // namespace support

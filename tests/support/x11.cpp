@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace testsupport {
+namespace support {
 
 namespace {
 
@@ -197,4 +197,4 @@ void XConnection::sendDeleteWindow(Window window) {
     XFlush(display_);
 }
 
-}  // namespace testsupport
+}  // namespace support

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+namespace support {
 
 // A connection of the test's own to an X display, for looking at and talking to the windows of
 // the program under test.
@@ -45,4 +45,4 @@ class XConnection {
     Display* display_;
 };
 
-}  // namespace testsupport
+}  // namespace support

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace testsupport {
+namespace support {
 
 Xvfb::Xvfb() {
     int fds[2];
@@ -69,4 +69,4 @@ void requireDisplay() {
         << "this test needs an X display: run it under Xvfb (bash scripts/test.sh does)";
 }
 
-}  // namespace testsupport
+}  // namespace support

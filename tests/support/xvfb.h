@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace testsupport {
+namespace support {
 
 // An Xvfb server of the test's own (1280 x 1024, 24 bits), so that nothing else draws into,
 // covers or sends input to the windows of the test. -noreset: without it the server resets when
@@ -30,4 +30,4 @@ class Xvfb {
 // Fails the current test unless DISPLAY names a display (the test command starts Xvfb).
 void requireDisplay();
 
-}  // namespace testsupport
+}  // namespace support

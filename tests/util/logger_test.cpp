@@ -15,9 +15,9 @@
 
 namespace {
 
-using testsupport::InTempDir;
-using testsupport::readFile;
-using testsupport::writeFile;
+using support::InTempDir;
+using support::readFile;
+using support::writeFile;
 
 // Each test runs in a process of its own (ctest), so each sees a Logger not yet created.
 
