@@ -131,7 +131,7 @@ std::vector<uint8_t> bmpFile(int32_t width, int32_t height, const std::vector<ui
 
 std::vector<uint8_t> tgaFile(uint16_t width, uint16_t height, const std::vector<uint32_t>& pixels) {
     std::vector<uint8_t> out = {0, 0, 2};  // no id, no colour map, uncompressed true colour
-    out.insert(out.end(), 5, 0);           // colour map specification
+    out.insert(out.end(), 5, 0);           // colour map fields
     putLittle16(out, 0);                   // x origin
     putLittle16(out, 0);                   // y origin
     putLittle16(out, width);
