@@ -1,0 +1,216 @@
+// Sine and cosine with an exact argument reduction and a short Taylor kernel.
+//
+// Reduction. A finite x with |x| > 0.78125 is M·2^E with a 64-bit integer M. Of x·2/π only the
+// value modulo 4 matters (sine and cosine have period 4 quarter turns), and the bits of 2/π whose
+// weight times 2^E is 4 or more contribute multiples of 4. The 256 bits of 2/π that follow them,
+// T, give x·2/π mod 4 = M·T / 2^254 + τ with 0 <= τ < 2^-190, computed exactly in integers. The
+// top two bits of the 254-bit fraction are the quadrant, the rest the fraction f, moved to
+// [-1/2, 1/2]. With |f| >= 2^-90 (checked; otherwise the library is asked) τ changes f by less
+// than 2^-100 of itself. The leading 128 bits of |f| times π/2 held in 128 bits give the reduced
+// argument as two long doubles, high and low, each an integer of at most 64 bits times a power
+// of two and so exact: three truncations of 2^-127 each, with τ a relative error below 2^-99.9,
+// an absolute one below 2^-100 since |r| <= π/4.
+//
+// Kernels, |high| <= π/4, |low| < 2^-63·|high|, u = 2^-64 (the relative error of one rounding):
+//   sin(high + low) = high + high·z·S(z) + low·(1 - z/2) + e1, z = high², S(z) = -1/6 + z/120 ...
+//   with |e1| <= |low|·z²/24 + low² < 0.02u. The polynomial S stops at z^8/19!, so the series
+//   error is below (π/4)^21/21! < 0.006u. high·z·S(z) is at most 0.081 and carries about 5.5
+//   roundings (z, nine Horner steps whose later terms are at most 3% of the first, coefficient
+//   rounding, two products): below 0.45u. The sum with the low term rounds by less than 0.09u,
+//   and the final addition by half a unit in the last place of a result below 1: 0.5u. Total
+//   below 1.07u.
+//
+//   cos(high + low) = w + ((1 - w) - hz) + z²·C(z) - high·low + e2, hz = z/2, w = 1 - hz rounded,
+//   C(z) = 1/24 - z/720 ...; (1 - w) - hz is exactly the rounding error of w. z's own rounding
+//   reaches the result halved (0.25u), z²·C(z) <= 0.016 carries about 6 roundings (0.1u),
+//   replacing low·sin(high) by low·high costs |low|·high³/6 < 0.13u, the series stops at
+//   z^10/20! (below 2^-77), and the final addition rounds by at most 0.5u. Total below 1.0u.
+//
+// So both functions are within 1.2u of the true value for every finite argument: TRIG_ERROR
+// (2^-62) is four times that bound's unit.
+#include "util/trig.h"
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "util/trig_table.h"
+
+namespace util {
+
+namespace {
+
+using u128 = unsigned __int128;
+
+// x = quadrant·π/2 + (high + low) modulo 2π, |high + low| <= π/4 (plus about 2^-100), |low| below
+// one unit in the last place of high.
+struct ReducedAngle {
+    long double high;
+    long double low;
+    unsigned quadrant;
+};
+
+// Below 2^-60 the integer reduction would index before the table; sin x is x and cos x is 1.
+constexpr long double REDUCIBLE = 0x1p-60L;
+constexpr float SIGNS[2] = {1.0f, -1.0f};
+constexpr float SINE_FACTOR[4] = {1.0f, 0.0f, -1.0f, 0.0f};
+constexpr float COSINE_FACTOR[4] = {0.0f, 1.0f, 0.0f, -1.0f};
+
+// 2^k as a long double, exact for |k| <= 1022.
+long double powerOfTwo(int k) {
+    return static_cast<long double>(std::bit_cast<double>(static_cast<uint64_t>(1023 + k) << 52));
+}
+
+// Bits [j, j + 64) of the table, j >= 0.
+uint64_t tableWord(int j) {
+    const uint64_t* w = trig_table::TWO_OVER_PI + (j >> 6);
+    const int shift = j & 63;
+    // The double shift keeps a zero shift defined.
+    return (w[0] << shift) | ((w[1] >> 1) >> (63 - shift));
+}
+
+// [sin r, cos r, -sin r, -cos r][quadrant] for r = high + low. Both kernels are evaluated and the
+// wanted one selected without a branch: the quadrant of a reduced argument is as good as random,
+// and a mispredicted jump costs more than the second polynomial.
+[[gnu::always_inline]] inline long double kernel(long double high, long double low, unsigned quadrant) {
+    const long double z = high * high;
+    const long double hz = z * 0.5L;
+    const double* sd = trig_table::SIN_DOUBLE;
+    const double* cd = trig_table::COS_DOUBLE;
+    const long double* se = trig_table::SIN_EXTENDED;
+    const long double* ce = trig_table::COS_EXTENDED;
+    long double ps = sd[5];
+    long double pc = cd[6];
+    pc = pc * z + cd[5];
+#pragma GCC unroll 5
+    for (int i = 4; i >= 0; --i) {
+        ps = ps * z + sd[i];
+        pc = pc * z + cd[i];
+    }
+    ps = ps * z + se[2];
+    pc = pc * z + ce[1];
+    ps = ps * z + se[1];
+    pc = pc * z + ce[0];
+    ps = ps * z + se[0];
+    const long double s = high + (high * (z * ps) + (low - low * hz));
+    const long double w = 1 - hz;
+    const long double c = w + (((1 - w) - hz) + (z * (z * pc) - high * low));
+    // Multiplying by 1, -1 or 0 is exact, and neither kernel value is ever zero (r is nonzero).
+    return s * SINE_FACTOR[quadrant & 3] + c * COSINE_FACTOR[quadrant & 3];
+}
+
+// Reduction of a finite |x| >= REDUCIBLE (see the top of the file).
+[[gnu::always_inline]] inline bool reduceLarge(long double ax, ReducedAngle& out) {
+    uint64_t m;
+    uint16_t signAndExponent;
+    std::memcpy(&m, &ax, sizeof m);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&ax) + 8,
+                sizeof signAndExponent);
+    const int e = (signAndExponent & 0x7FFF) - 16383 - 63;  // ax = m·2^e
+    // The window starts at the bit of 2/π of weight 2^-(e-1), the first one whose product with
+    // 2^e is below 4; the table's leading zeros stand for the integer bits before the point.
+    const int start = e - 2 + trig_table::LEADING_ZERO_BITS;
+    const uint64_t t3 = tableWord(start);
+    const uint64_t t2 = tableWord(start + 64);
+    const uint64_t t1 = tableWord(start + 128);
+    const uint64_t t0 = tableWord(start + 192);
+
+    // P = m·T modulo 2^256, as p3:p2:p1:p0.
+    const u128 a0 = static_cast<u128>(m) * t0;
+    const u128 a1 = static_cast<u128>(m) * t1;
+    const u128 a2 = static_cast<u128>(m) * t2;
+    const u128 a3 = static_cast<u128>(m) * t3;
+    const uint64_t p0 = static_cast<uint64_t>(a0);
+    const u128 s1 = (a0 >> 64) + static_cast<uint64_t>(a1);
+    const uint64_t p1 = static_cast<uint64_t>(s1);
+    const u128 s2 = (s1 >> 64) + (a1 >> 64) + static_cast<uint64_t>(a2);
+    const uint64_t p2 = static_cast<uint64_t>(s2);
+    const uint64_t p3 =
+        static_cast<uint64_t>(s2 >> 64) + static_cast<uint64_t>(a2 >> 64) + static_cast<uint64_t>(a3);
+
+    unsigned quadrant = static_cast<unsigned>(p3 >> 62);
+    // The fraction, left-aligned: f = g / 2^256.
+    uint64_t g3 = (p3 << 2) | (p2 >> 62);
+    uint64_t g2 = (p2 << 2) | (p1 >> 62);
+    uint64_t g1 = (p1 << 2) | (p0 >> 62);
+    uint64_t g0 = p0 << 2;
+    // f >= 1/2: the nearer quarter turn is the next one, and the reduced argument is f - 1, whose
+    // magnitude is the 256-bit two's complement of g. Done with masks: the case is a coin toss.
+    const uint64_t negative = g3 >> 63;
+    const uint64_t mask = 0 - negative;
+    quadrant += static_cast<unsigned>(negative);
+    const u128 n0 = static_cast<u128>(g0 ^ mask) + negative;
+    const u128 n1 = static_cast<u128>(g1 ^ mask) + static_cast<uint64_t>(n0 >> 64);
+    const u128 n2 = static_cast<u128>(g2 ^ mask) + static_cast<uint64_t>(n1 >> 64);
+    g0 = static_cast<uint64_t>(n0);
+    g1 = static_cast<uint64_t>(n1);
+    g2 = static_cast<uint64_t>(n2);
+    g3 = (g3 ^ mask) + static_cast<uint64_t>(n2 >> 64);
+
+    // The leading 128 bits of |f| = (h:l)·2^-k.
+    uint64_t h, l;
+    int k;
+    if (g3 != 0) {
+        const int n = std::countl_zero(g3);
+        h = (g3 << n) | ((g2 >> 1) >> (63 - n));
+        l = (g2 << n) | ((g1 >> 1) >> (63 - n));
+        k = 128 + n;
+    } else if ((g2 >> 38) != 0) {
+        const int n = std::countl_zero(g2);
+        h = (g2 << n) | ((g1 >> 1) >> (63 - n));
+        l = (g1 << n) | ((g0 >> 1) >> (63 - n));
+        k = 192 + n;
+    } else {
+        return false;  // |f| < 2^-90
+    }
+
+    // (h:l)·(π/2·2^127), 256 bits exactly, of which the leading 128 are kept.
+    const u128 hh = static_cast<u128>(h) * trig_table::HALF_PI_HIGH;
+    const u128 hl = static_cast<u128>(h) * trig_table::HALF_PI_LOW;
+    const u128 lh = static_cast<u128>(l) * trig_table::HALF_PI_HIGH;
+    const u128 ll = static_cast<u128>(l) * trig_table::HALF_PI_LOW;
+    const u128 mid = (ll >> 64) + static_cast<uint64_t>(hl) + static_cast<uint64_t>(lh);
+    const uint64_t q1 = static_cast<uint64_t>(mid);
+    const u128 top = hh + (hl >> 64) + (lh >> 64) + (mid >> 64);
+    // The product lies in [2^254, 2^256): normalise by one bit when its top bit is clear (again
+    // a coin toss, so by shifting, not branching).
+    const int shift = static_cast<int>((top >> 127) ^ 1);
+    const u128 r = (top << shift) | ((q1 >> 63) & static_cast<uint64_t>(shift));
+    const int scale = 1 - k - shift;  // |r| = (rHigh:rLow)·2^scale
+    // rHigh has its top bit set; rLow loses its last bit, 2^-127 of r, to a signed conversion
+    // that needs no adjustment for a set top bit.
+    const long double high = static_cast<long double>(static_cast<uint64_t>(r >> 64)) *
+                             powerOfTwo(scale + 64);
+    const long double low =
+        static_cast<long double>(static_cast<int64_t>(static_cast<uint64_t>(r) >> 1)) *
+        powerOfTwo(scale + 1);
+    const long double sign = SIGNS[negative];
+    out.high = high * sign;
+    out.low = low * sign;
+    out.quadrant = quadrant & 3;
+    return true;
+}
+
+}  // namespace
+
+long double sine(long double x) {
+    const long double ax = std::fabs(x);
+    ReducedAngle r;
+    if (ax < REDUCIBLE) return x;
+    if (!(ax <= LDBL_MAX) || !reduceLarge(ax, r)) return ::sinl(x);
+    // sin(-x) = -sin x, two quarter turns further on.
+    return kernel(r.high, r.low, r.quadrant + (x < 0 ? 2u : 0u));
+}
+
+long double cosine(long double x) {
+    const long double ax = std::fabs(x);
+    ReducedAngle r;
+    if (ax < REDUCIBLE) return 1.0L;
+    if (!(ax <= LDBL_MAX) || !reduceLarge(ax, r)) return ::cosl(x);
+    // cos x = sin(x + π/2), one quarter turn further on.
+    return kernel(r.high, r.low, r.quadrant + 1);
+}
+
+}  // namespace util
