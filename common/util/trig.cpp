@@ -1,35 +1,40 @@
 // Sine and cosine with an exact argument reduction and a short Taylor kernel.
 //
-// Reduction. A finite x with |x| > 0.78125 is M·2^E with a 64-bit integer M. Of x·2/π only the
+// Reduction. A finite x with |x| >= 2^-60 is M·2^E with a 64-bit integer M. Of x·2/π only the
 // value modulo 4 matters (sine and cosine have period 4 quarter turns), and the bits of 2/π whose
 // weight times 2^E is 4 or more contribute multiples of 4. The 256 bits of 2/π that follow them,
 // T, give x·2/π mod 4 = M·T / 2^254 + τ with 0 <= τ < 2^-190, computed exactly in integers. The
 // top two bits of the 254-bit fraction are the quadrant, the rest the fraction f, moved to
 // [-1/2, 1/2]. With |f| >= 2^-90 (checked; otherwise the library is asked) τ changes f by less
 // than 2^-100 of itself. The leading 128 bits of |f| times π/2 held in 128 bits give the reduced
-// argument as two long doubles, high and low, each an integer of at most 64 bits times a power
-// of two and so exact: three truncations of 2^-127 each, with τ a relative error below 2^-99.9,
-// an absolute one below 2^-100 since |r| <= π/4.
+// argument r as two long doubles, high and low, each an integer times a power of two and so
+// exact. Four truncations of at most 2^-127 each (|f| to 128 bits, π/2, the product, the last
+// bit of low) and τ leave r with a relative error below 2^-99.9, an absolute one below 2^-100
+// since |r| <= π/4. Below 2^-60, sin x is x and cos x is 1 to within 2^-120.
 //
 // Kernels, |high| <= π/4, |low| < 2^-63·|high|, u = 2^-64 (the relative error of one rounding):
 //   sin(high + low) = high + high·z·S(z) + low·(1 - z/2) + e1, z = high², S(z) = -1/6 + z/120 ...
 //   with |e1| <= |low|·z²/24 + low² < 0.02u. The polynomial S stops at z^8/19!, so the series
-//   error is below (π/4)^21/21! < 0.006u. high·z·S(z) is at most 0.081 and carries about 5.5
-//   roundings (z, nine Horner steps whose later terms are at most 3% of the first, coefficient
-//   rounding, two products): below 0.45u. The sum with the low term rounds by less than 0.09u,
-//   and the final addition by half a unit in the last place of a result below 1: 0.5u. Total
-//   below 1.07u.
+//   error is below (π/4)^21/21! < 0.006u; its coefficients from z^3/9! on are doubles, which
+//   reach the result scaled by at most 3.2e-7 and so add below 2^-74. high·z·S(z) is at most
+//   0.081 and carries about 5.5 roundings (z, nine Horner steps whose later terms are at most 3%
+//   of the first, coefficient rounding, two products): below 0.45u. The sum with the low term
+//   rounds by less than 0.09u, and the final addition by half a unit in the last place of a
+//   result below 1: 0.5u. Total below 1.07u.
 //
 //   cos(high + low) = w + ((1 - w) - hz) + z²·C(z) - high·low + e2, hz = z/2, w = 1 - hz rounded,
 //   C(z) = 1/24 - z/720 ...; (1 - w) - hz is exactly the rounding error of w. z's own rounding
 //   reaches the result halved (0.25u), z²·C(z) <= 0.016 carries about 6 roundings (0.1u),
 //   replacing low·sin(high) by low·high costs |low|·high³/6 < 0.13u, the series stops at
-//   z^10/20! (below 2^-77), and the final addition rounds by at most 0.5u. Total below 1.0u.
+//   z^10/20! (below 2^-77), the double coefficients from z^2/8! on add below 2^-71, and the final
+//   addition rounds by at most 0.5u. Total below 1.02u.
 //
-// So both functions are within 1.2u of the true value for every finite argument: TRIG_ERROR
-// (2^-62) is four times that bound's unit.
+// Both kernels are evaluated and the wanted one picked by multiplying with 0 or ±1, which is
+// exact. So both functions are within 1.2u of the true value for every finite argument, and
+// TRIG_ERROR (2^-62) is four times that bound's unit.
 #include "util/trig.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -74,7 +79,8 @@ uint64_t tableWord(int j) {
 // [sin r, cos r, -sin r, -cos r][quadrant] for r = high + low. Both kernels are evaluated and the
 // wanted one selected without a branch: the quadrant of a reduced argument is as good as random,
 // and a mispredicted jump costs more than the second polynomial.
-[[gnu::always_inline]] inline long double kernel(long double high, long double low, unsigned quadrant) {
+[[gnu::always_inline]] inline long double kernel(long double high, long double low,
+                                                 unsigned quadrant) {
     const long double z = high * high;
     const long double hz = z * 0.5L;
     const double* sd = trig_table::SIN_DOUBLE;
@@ -101,14 +107,36 @@ uint64_t tableWord(int j) {
     return s * SINE_FACTOR[quadrant & 3] + c * COSINE_FACTOR[quadrant & 3];
 }
 
+// The reduced argument as integers: |r| = (high + low·2^-63)·2^scale, with the sign of r in
+// negative and the quarter turns in quadrant.
+struct IntegerAngle {
+    uint64_t high;
+    int64_t low;
+    int scale;
+    unsigned negative;
+    unsigned quadrant;
+};
+
 // Reduction of a finite |x| >= REDUCIBLE (see the top of the file).
-[[gnu::always_inline]] inline bool reduceLarge(long double ax, ReducedAngle& out) {
+[[gnu::always_inline]] inline bool reduceBits(long double ax, IntegerAngle& out) {
     uint64_t m;
-    uint16_t signAndExponent;
     std::memcpy(&m, &ax, sizeof m);
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&ax) + 8,
-                sizeof signAndExponent);
-    const int e = (signAndExponent & 0x7FFF) - 16383 - 63;  // ax = m·2^e
+    // The exponent from the argument rounded to double: reading the two bytes that follow the
+    // significand right after the 80-bit store stalls until the store completes, while the
+    // double's store forwards at once. Rounding to double moves the exponent up by one exactly
+    // when it rounds m up to the next power of two; the double is then a power of two and m is
+    // not. Beyond the double range the long double's own exponent is read.
+    const uint64_t d = std::bit_cast<uint64_t>(static_cast<double>(ax));
+    int e;  // ax = m·2^e
+    if ((d >> 52) != 0x7FF) {
+        const int carried = (d & 0xFFFFFFFFFFFFFu) == 0 && m != (uint64_t{1} << 63);
+        e = static_cast<int>(d >> 52) - 1023 - carried - 63;
+    } else {
+        uint16_t signAndExponent;
+        std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&ax) + 8,
+                    sizeof signAndExponent);
+        e = (signAndExponent & 0x7FFF) - 16383 - 63;
+    }
     // The window starts at the bit of 2/π of weight 2^-(e-1), the first one whose product with
     // 2^e is below 4; the table's leading zeros stand for the integer bits before the point.
     const int start = e - 2 + trig_table::LEADING_ZERO_BITS;
@@ -127,8 +155,8 @@ uint64_t tableWord(int j) {
     const uint64_t p1 = static_cast<uint64_t>(s1);
     const u128 s2 = (s1 >> 64) + (a1 >> 64) + static_cast<uint64_t>(a2);
     const uint64_t p2 = static_cast<uint64_t>(s2);
-    const uint64_t p3 =
-        static_cast<uint64_t>(s2 >> 64) + static_cast<uint64_t>(a2 >> 64) + static_cast<uint64_t>(a3);
+    const uint64_t p3 = static_cast<uint64_t>(s2 >> 64) + static_cast<uint64_t>(a2 >> 64) +
+                        static_cast<uint64_t>(a3);
 
     unsigned quadrant = static_cast<unsigned>(p3 >> 62);
     // The fraction, left-aligned: f = g / 2^256.
@@ -178,39 +206,74 @@ uint64_t tableWord(int j) {
     // a coin toss, so by shifting, not branching).
     const int shift = static_cast<int>((top >> 127) ^ 1);
     const u128 r = (top << shift) | ((q1 >> 63) & static_cast<uint64_t>(shift));
-    const int scale = 1 - k - shift;  // |r| = (rHigh:rLow)·2^scale
-    // rHigh has its top bit set; rLow loses its last bit, 2^-127 of r, to a signed conversion
-    // that needs no adjustment for a set top bit.
-    const long double high = static_cast<long double>(static_cast<uint64_t>(r >> 64)) *
-                             powerOfTwo(scale + 64);
-    const long double low =
-        static_cast<long double>(static_cast<int64_t>(static_cast<uint64_t>(r) >> 1)) *
-        powerOfTwo(scale + 1);
-    const long double sign = SIGNS[negative];
-    out.high = high * sign;
-    out.low = low * sign;
-    out.quadrant = quadrant & 3;
+    // The high word has its top bit set; the low one loses its last bit, 2^-127 of r, to a signed
+    // conversion that needs no adjustment for a set top bit.
+    out.high = static_cast<uint64_t>(r >> 64);
+    out.low = static_cast<int64_t>(static_cast<uint64_t>(r) >> 1);
+    out.scale = 1 - k - shift + 64;
+    out.negative = static_cast<unsigned>(negative);
+    out.quadrant = quadrant;
     return true;
+}
+
+// The integer form as two long doubles, both exact.
+[[gnu::always_inline]] inline ReducedAngle toAngle(const IntegerAngle& a) {
+    const long double sign = SIGNS[a.negative];
+    return ReducedAngle{static_cast<long double>(a.high) * powerOfTwo(a.scale) * sign,
+                        static_cast<long double>(a.low) * powerOfTwo(a.scale - 63) * sign,
+                        a.quadrant};
+}
+
+// The quarter turns that sine (0) or cosine (1) adds: cos x = sin(x + π/2), and sin(-x) is
+// sin x two quarter turns further on; cos(-x) = cos x.
+[[gnu::always_inline]] inline unsigned offset(bool cosine, long double x) {
+    return cosine ? 1u : (x < 0 ? 2u : 0u);
 }
 
 }  // namespace
 
 long double sine(long double x) {
     const long double ax = std::fabs(x);
-    ReducedAngle r;
+    IntegerAngle a;
     if (ax < REDUCIBLE) return x;
-    if (!(ax <= LDBL_MAX) || !reduceLarge(ax, r)) return ::sinl(x);
-    // sin(-x) = -sin x, two quarter turns further on.
-    return kernel(r.high, r.low, r.quadrant + (x < 0 ? 2u : 0u));
+    if (!(ax <= LDBL_MAX) || !reduceBits(ax, a)) return ::sinl(x);
+    const ReducedAngle r = toAngle(a);
+    return kernel(r.high, r.low, r.quadrant + offset(false, x));
 }
 
 long double cosine(long double x) {
     const long double ax = std::fabs(x);
-    ReducedAngle r;
+    IntegerAngle a;
     if (ax < REDUCIBLE) return 1.0L;
-    if (!(ax <= LDBL_MAX) || !reduceLarge(ax, r)) return ::cosl(x);
-    // cos x = sin(x + π/2), one quarter turn further on.
-    return kernel(r.high, r.low, r.quadrant + 1);
+    if (!(ax <= LDBL_MAX) || !reduceBits(ax, a)) return ::cosl(x);
+    const ReducedAngle r = toAngle(a);
+    return kernel(r.high, r.low, r.quadrant + offset(true, x));
+}
+
+void sinesAndCosines(std::span<const long double> x, std::span<const Trig> functions,
+                     std::span<long double> out) {
+    // Reduce a block of arguments in integers first, then run their kernels: each stage is a
+    // long chain of its own, and the blocks let the chains of different arguments overlap.
+    constexpr std::size_t BLOCK = 8;
+    for (std::size_t first = 0; first < x.size(); first += BLOCK) {
+        const std::size_t count = std::min(BLOCK, x.size() - first);
+        IntegerAngle angles[BLOCK];
+        bool reduced[BLOCK];
+        for (std::size_t i = 0; i < count; ++i) {
+            const long double ax = std::fabs(x[first + i]);
+            reduced[i] = ax >= REDUCIBLE && ax <= LDBL_MAX && reduceBits(ax, angles[i]);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const long double v = x[first + i];
+            const bool cosine = functions[first + i] == Trig::COSINE;
+            if (reduced[i]) {
+                const ReducedAngle r = toAngle(angles[i]);
+                out[first + i] = kernel(r.high, r.low, r.quadrant + offset(cosine, v));
+            } else {
+                out[first + i] = cosine ? util::cosine(v) : util::sine(v);
+            }
+        }
+    }
 }
 
 }  // namespace util
