@@ -131,6 +131,16 @@ def main():
     out.append(f"inline constexpr uint64_t HALF_PI_HIGH = 0x{half_pi >> 64:016X}u;")
     out.append(f"inline constexpr uint64_t HALF_PI_LOW = 0x{half_pi & ((1 << 64) - 1):016X}u;")
     out.append("")
+    # pi/2 in three parts for the reduction of moderate arguments: 32, 32 and 64 bits of the
+    # 128-bit value, so that n times either of the first two is exact for n below 2^32.
+    out.append("// The same pi/2 cut into 32, 32 and 64 bits: PI2_1 + PI2_2 + PI2_3 <= pi/2 < that + 2^-127.")
+    out.append(f"inline constexpr long double PI2_1 = 0x{half_pi >> 96:08X}p-31L;")
+    out.append(f"inline constexpr long double PI2_2 = 0x{(half_pi >> 64) & 0xFFFFFFFF:08X}p-63L;")
+    out.append(f"inline constexpr long double PI2_3 = 0x{half_pi & ((1 << 64) - 1):016X}p-127L;")
+    out.append("// 2/pi rounded to a long double, to pick the multiple of pi/2.")
+    out.append(f"inline constexpr long double TWO_OVER_PI_ROUNDED = {long_double_literal(Fraction(bits, 1 << FRACTION_BITS))};")
+    out.append("")
+
     # Only the leading coefficients need the 64-bit significand: the later ones reach the result
     # scaled by at most 3.2e-7 (sine) and 3.6e-6 (cosine), so a double's rounding stays below
     # 2^-71 there, and a double is one micro-operation to load where a long double is several.

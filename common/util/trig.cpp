@@ -59,6 +59,12 @@ struct ReducedAngle {
 
 // Below 2^-60 the integer reduction would index before the table; sin x is x and cos x is 1.
 constexpr long double REDUCIBLE = 0x1p-60L;
+// Below 2^31 the multiple of π/2 is below 2^31, and the shorter reduction in the 80-bit format
+// applies; its reduced argument must not fall below 2^-25 (see reduceModerate).
+constexpr long double MODERATE = 0x1p31L;
+constexpr long double MODERATE_LEAST = 0x1p-25L;
+// Adding and then subtracting 1.5·2^63 rounds a value below 2^62 to the nearest integer.
+constexpr long double TO_INTEGER = 0x1.8p63L;
 constexpr float SIGNS[2] = {1.0f, -1.0f};
 constexpr float SINE_FACTOR[4] = {1.0f, 0.0f, -1.0f, 0.0f};
 constexpr float COSINE_FACTOR[4] = {0.0f, 1.0f, 0.0f, -1.0f};
@@ -105,6 +111,28 @@ uint64_t tableWord(int j) {
     const long double c = w + (((1 - w) - hz) + (z * (z * pc) - high * low));
     // Multiplying by 1, -1 or 0 is exact, and neither kernel value is ever zero (r is nonzero).
     return s * SINE_FACTOR[quadrant & 3] + c * COSINE_FACTOR[quadrant & 3];
+}
+
+// Cody and Waite's reduction of REDUCIBLE <= |x| < MODERATE (see the top of the file); false when
+// the reduced argument is below MODERATE_LEAST, which the integer reduction then handles.
+[[gnu::always_inline]] inline bool reduceModerate(long double ax, ReducedAngle& out) {
+    const long double shifted = ax * trig_table::TWO_OVER_PI_ROUNDED + TO_INTEGER;
+    const long double n = shifted - TO_INTEGER;
+    const long double t1 = ax - n * trig_table::PI2_1;  // both steps exact
+    const long double b = n * trig_table::PI2_2;        // exact
+    const long double s = t1 - b;
+    const long double bb = s - t1;
+    const long double e = (t1 - (s - bb)) + (-b - bb);  // exactly t1 - b - s
+    const long double tail = e - n * trig_table::PI2_3;
+    const long double high = s + tail;
+    if (!(std::fabs(high) >= MODERATE_LEAST)) return false;
+    // |s| >= |tail| here, so this is the exact remainder of high.
+    const long double low = tail - (high - s);
+    // The significand of shifted is 1.5·2^63 + n: its low bits are n's.
+    uint64_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    out = ReducedAngle{high, low, static_cast<unsigned>(bits & 3)};
+    return true;
 }
 
 // The reduced argument as integers: |r| = (high + low·2^-63)·2^scale, with the sign of r in
@@ -232,42 +260,50 @@ struct IntegerAngle {
 
 }  // namespace
 
+// Reduction of a finite |x| >= REDUCIBLE by whichever way applies; false for the arguments
+// that the library computes.
+[[gnu::always_inline]] inline bool reduce(long double ax, ReducedAngle& out) {
+    if (ax < MODERATE && reduceModerate(ax, out)) return true;
+    IntegerAngle a;
+    if (!(ax <= LDBL_MAX) || !reduceBits(ax, a)) return false;
+    out = toAngle(a);
+    return true;
+}
+
 long double sine(long double x) {
     const long double ax = std::fabs(x);
-    IntegerAngle a;
     if (ax < REDUCIBLE) return x;
-    if (!(ax <= LDBL_MAX) || !reduceBits(ax, a)) return ::sinl(x);
-    const ReducedAngle r = toAngle(a);
+    ReducedAngle r;
+    if (!reduce(ax, r)) return ::sinl(x);
     return kernel(r.high, r.low, r.quadrant + offset(false, x));
 }
 
 long double cosine(long double x) {
     const long double ax = std::fabs(x);
-    IntegerAngle a;
     if (ax < REDUCIBLE) return 1.0L;
-    if (!(ax <= LDBL_MAX) || !reduceBits(ax, a)) return ::cosl(x);
-    const ReducedAngle r = toAngle(a);
+    ReducedAngle r;
+    if (!reduce(ax, r)) return ::cosl(x);
     return kernel(r.high, r.low, r.quadrant + offset(true, x));
 }
 
 void sinesAndCosines(std::span<const long double> x, std::span<const Trig> functions,
                      std::span<long double> out) {
-    // Reduce a block of arguments in integers first, then run their kernels: each stage is a
-    // long chain of its own, and the blocks let the chains of different arguments overlap.
+    // Reduce a block of arguments first, then run their kernels: each stage is a long chain of
+    // its own, and the blocks let the chains of different arguments overlap.
     constexpr std::size_t BLOCK = 8;
     for (std::size_t first = 0; first < x.size(); first += BLOCK) {
         const std::size_t count = std::min(BLOCK, x.size() - first);
-        IntegerAngle angles[BLOCK];
+        ReducedAngle angles[BLOCK];
         bool reduced[BLOCK];
         for (std::size_t i = 0; i < count; ++i) {
             const long double ax = std::fabs(x[first + i]);
-            reduced[i] = ax >= REDUCIBLE && ax <= LDBL_MAX && reduceBits(ax, angles[i]);
+            reduced[i] = ax >= REDUCIBLE && reduce(ax, angles[i]);
         }
         for (std::size_t i = 0; i < count; ++i) {
             const long double v = x[first + i];
             const bool cosine = functions[first + i] == Trig::COSINE;
             if (reduced[i]) {
-                const ReducedAngle r = toAngle(angles[i]);
+                const ReducedAngle& r = angles[i];
                 out[first + i] = kernel(r.high, r.low, r.quadrant + offset(cosine, v));
             } else {
                 out[first + i] = cosine ? util::cosine(v) : util::sine(v);

@@ -82,6 +82,13 @@ inline constexpr uint64_t TWO_OVER_PI[264] = {
 inline constexpr uint64_t HALF_PI_HIGH = 0xC90FDAA22168C234u;
 inline constexpr uint64_t HALF_PI_LOW = 0xC4C6628B80DC1CD1u;
 
+// The same pi/2 cut into 32, 32 and 64 bits: PI2_1 + PI2_2 + PI2_3 <= pi/2 < that + 2^-127.
+inline constexpr long double PI2_1 = 0xC90FDAA2p-31L;
+inline constexpr long double PI2_2 = 0x2168C234p-63L;
+inline constexpr long double PI2_3 = 0xC4C6628B80DC1CD1p-127L;
+// 2/pi rounded to a long double, to pick the multiple of pi/2.
+inline constexpr long double TWO_OVER_PI_ROUNDED = 0xA2F9836E4E44152Ap-64L;
+
 // Taylor coefficients of the kernels, each rounded to the nearest value of its type:
 // sin r = r + r^3 (S3 + r^2 S5 + ...), cos r = 1 - r^2/2 + r^4 (C4 + r^2 C6 + ...).
 // S3..S7 and C4, C6 as long double; S9..S19 and C8..C20 as double.
