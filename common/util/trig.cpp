@@ -1,26 +1,41 @@
 // Sine and cosine with an exact argument reduction and a short Taylor kernel.
 //
-// Reduction. A finite x with |x| >= 2^-60 is M·2^E with a 64-bit integer M. Of x·2/π only the
-// value modulo 4 matters (sine and cosine have period 4 quarter turns), and the bits of 2/π whose
+// Reduction of moderate arguments, 2^-60 <= |x| < 2^31 (Cody and Waite). n = x·2/π, rounded to
+// an integer by adding and subtracting 1.5·2^63, is below 2^31 and at most one off the nearest
+// multiple (only when x·2/π is within 2^-32 of a half-integer), so |r| <= π/4 + 2^-31.
+// π/2 = P1 + P2 + P3 + τ with P1 and P2 of 32 bits, P3 of 64 bits and 0 <= τ < 2^-127 (all from
+// the generated table). n·P1 and n·P2 are exact products; x - n·P1 is exact (Sterbenz's lemma
+// for n >= 2 and for x >= 1; for n = 1 and x < 1 both x and the difference are multiples of
+// 2^-64 below 1); and a two-sum gives the subtraction of n·P2 as a rounded value and its exact
+// error. What remains inexact is the rounding of n·P3 and of
+// the tail sum (each below 2^-96, both values being below 2^-32) and n·τ < 2^-96: the reduced
+// argument is off by less than 2^-94.4. It is used only when |high| >= 2^-25, a relative error
+// below 2^-69; nearer to a multiple of π/2 the integer reduction takes over.
+//
+// Reduction of any finite x with |x| >= 2^-60 in integers (the moderate reduction's fallback,
+// and the only one from 2^31 on). x is M·2^E with a 64-bit integer M. Of x·2/π only the value
+// modulo 4 matters (sine and cosine have period 4 quarter turns), and the bits of 2/π whose
 // weight times 2^E is 4 or more contribute multiples of 4. The 256 bits of 2/π that follow them,
-// T, give x·2/π mod 4 = M·T / 2^254 + τ with 0 <= τ < 2^-190, computed exactly in integers. The
-// top two bits of the 254-bit fraction are the quadrant, the rest the fraction f, moved to
-// [-1/2, 1/2]. With |f| >= 2^-90 (checked; otherwise the library is asked) τ changes f by less
+// T, give x·2/π mod 4 = M·T / 2^254 + τ' with 0 <= τ' < 2^-190, computed exactly in integers.
+// The top two bits of the 254-bit fraction are the quadrant, the rest the fraction f, moved to
+// [-1/2, 1/2]. With |f| >= 2^-90 (checked; otherwise the library is asked) τ' changes f by less
 // than 2^-100 of itself. The leading 128 bits of |f| times π/2 held in 128 bits give the reduced
 // argument r as two long doubles, high and low, each an integer times a power of two and so
 // exact. Four truncations of at most 2^-127 each (|f| to 128 bits, π/2, the product, the last
-// bit of low) and τ leave r with a relative error below 2^-99.9, an absolute one below 2^-100
-// since |r| <= π/4. Below 2^-60, sin x is x and cos x is 1 to within 2^-120.
+// bit of low) and τ' leave r with a relative error below 2^-99.9, an absolute one below 2^-100.
+// Below 2^-60, sin x is x and cos x is 1 to within 2^-120.
 //
-// Kernels, |high| <= π/4, |low| < 2^-63·|high|, u = 2^-64 (the relative error of one rounding):
+// Kernels, |high| <= π/4 + 2^-31, |low| < 2^-63·|high|, u = 2^-64 (the relative error of one
+// rounding; the bounds below hold with room to spare for the 2^-31 beyond π/4):
 //   sin(high + low) = high + high·z·S(z) + low·(1 - z/2) + e1, z = high², S(z) = -1/6 + z/120 ...
 //   with |e1| <= |low|·z²/24 + low² < 0.02u. The polynomial S stops at z^8/19!, so the series
 //   error is below (π/4)^21/21! < 0.006u; its coefficients from z^3/9! on are doubles, which
 //   reach the result scaled by at most 3.2e-7 and so add below 2^-74. high·z·S(z) is at most
-//   0.081 and carries about 5.5 roundings (z, nine Horner steps whose later terms are at most 3%
-//   of the first, coefficient rounding, two products): below 0.45u. The sum with the low term
-//   rounds by less than 0.09u, and the final addition by half a unit in the last place of a
-//   result below 1: 0.5u. Total below 1.07u.
+//   0.081 and carries about 5.5 roundings (z; the polynomial, evaluated by Horner's rule in z²
+//   over pairs S3 + S5·z, S7 + S9·z, ..., whose later terms are at most 3% of the first, so
+//   that only the last sum and S3's own rounding count fully; two products): below 0.45u. The
+//   sum with the low term rounds by less than 0.09u, and the final addition by half a unit in
+//   the last place of a result below 1: 0.5u. Total below 1.07u.
 //
 //   cos(high + low) = w + ((1 - w) - hz) + z²·C(z) - high·low + e2, hz = z/2, w = 1 - hz rounded,
 //   C(z) = 1/24 - z/720 ...; (1 - w) - hz is exactly the rounding error of w. z's own rounding
@@ -31,7 +46,7 @@
 //
 // Both kernels are evaluated and the wanted one picked by multiplying with 0 or ±1, which is
 // exact. So both functions are within 1.2u of the true value for every finite argument, and
-// TRIG_ERROR (2^-62) is four times that bound's unit.
+// TRIG_ERROR (2^-62) is more than three times that bound.
 #include "util/trig.h"
 
 #include <algorithm>
@@ -89,23 +104,23 @@ uint64_t tableWord(int j) {
                                                  unsigned quadrant) {
     const long double z = high * high;
     const long double hz = z * 0.5L;
+    const long double z2 = z * z;
     const double* sd = trig_table::SIN_DOUBLE;
     const double* cd = trig_table::COS_DOUBLE;
     const long double* se = trig_table::SIN_EXTENDED;
     const long double* ce = trig_table::COS_EXTENDED;
+    // Horner's rule in z² over pairs c + c'·z: the pairs are off the dependency chain, which is
+    // half as long as Horner's in z.
     long double ps = sd[5];
     long double pc = cd[6];
-    pc = pc * z + cd[5];
-#pragma GCC unroll 5
-    for (int i = 4; i >= 0; --i) {
-        ps = ps * z + sd[i];
-        pc = pc * z + cd[i];
-    }
-    ps = ps * z + se[2];
-    pc = pc * z + ce[1];
-    ps = ps * z + se[1];
-    pc = pc * z + ce[0];
-    ps = ps * z + se[0];
+    ps = ps * z2 + (sd[3] + sd[4] * z);
+    pc = pc * z2 + (cd[4] + cd[5] * z);
+    ps = ps * z2 + (sd[1] + sd[2] * z);
+    pc = pc * z2 + (cd[2] + cd[3] * z);
+    ps = ps * z2 + (se[2] + sd[0] * z);
+    pc = pc * z2 + (cd[0] + cd[1] * z);
+    ps = ps * z2 + (se[0] + se[1] * z);
+    pc = pc * z2 + (ce[0] + ce[1] * z);
     const long double s = high + (high * (z * ps) + (low - low * hz));
     const long double w = 1 - hz;
     const long double c = w + (((1 - w) - hz) + (z * (z * pc) - high * low));
