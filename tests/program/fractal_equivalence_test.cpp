@@ -18,15 +18,13 @@ namespace {
 using util::geometry::vec2;
 using util::geometry::vec3;
 
-// The sanitizer build runs the iteration many times slower: it samples sparser frames.
+// The sanitizer build samples sparser frames and fewer random points.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int FRAME_STRIDE = 97;
-constexpr int RANDOM_POINTS = 2000;
-constexpr bool WHOLE_FRAMES = false;
+constexpr int FRAME_STRIDE = 29;
+constexpr int RANDOM_POINTS = 10000;
 #else
 constexpr int FRAME_STRIDE = 7;
 constexpr int RANDOM_POINTS = 40000;
-constexpr bool WHOLE_FRAMES = true;
 #endif
 
 struct Tally {
@@ -84,7 +82,6 @@ float lastTimeOfFirstPhaseA() {
 }
 
 TEST(FractalEquivalence, WholeFramesInBothPhases) {
-    if (!WHOLE_FRAMES) GTEST_SKIP() << "sampled frames only under the sanitizers";
     Tally tally;
     const std::vector<vec2<float>> frame = framePoints(1);
     for (float t : {5.0f, 20.0f}) compare(t, frame, tally);

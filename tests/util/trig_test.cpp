@@ -14,10 +14,10 @@ namespace {
 
 using util::Trig;
 
-// The sanitizer build runs these many times slower; it checks fewer arguments of each kind.
+// The sanitizer build checks fewer arguments of each kind.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int PER_EXPONENT = 1;
-constexpr int NEAR_MULTIPLES = 20000;
+constexpr int PER_EXPONENT = 4;
+constexpr int NEAR_MULTIPLES = 100000;
 #else
 constexpr int PER_EXPONENT = 8;
 constexpr int NEAR_MULTIPLES = 200000;
