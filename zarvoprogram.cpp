@@ -28,9 +28,19 @@
 //    whose end point overflowed (their arguments are not finite).
 #include "zarvoprogram.h"
 
+#include <GL/glew.h>
+#include <SDL.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "gl/state.h"
 
 #include "util/trig.h"
 
@@ -390,3 +400,81 @@ Color snapColor(const Color& col) {
     // Written as "orange only when strictly nearer" so that ties and NaN fall to blue.
     return toOrange < toBlue ? ORANGE : BLUE;
 }
+
+std::string directoryPart(const std::string& path) {
+    for (std::size_t i = path.size(); i-- > 0;) {
+        const char c = path[i];
+        if (c == '\\' || c == '/') {
+            return path.substr(0, i);
+        }
+        if (c == ':') {
+            return path.substr(0, i + 1);
+        }
+    }
+    return "";
+}
+
+std::string executablePath(const std::string& firstArgument) {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) {
+            return firstArgument;
+        }
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            return std::string(buffer.data(), static_cast<std::size_t>(n));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void changeDirectory(const std::string& directory) {
+    if (::chdir(directory.c_str()) != 0) {
+        throw std::runtime_error(directory + ": " + std::strerror(errno));
+    }
+}
+
+ZarvoProgram::ZarvoProgram() : SDLApp(960, 89, false, false, "Zarvo", "", 0, 0, 15, true, 0) {
+    SDL_ShowCursor(1);
+    onResize(width_, height_);
+}
+
+void ZarvoProgram::draw(double time) {
+    gl::GL::disable(
+        {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_POINT_SMOOTH});
+    glBegin(GL_POINTS);
+    const float t = static_cast<float>(time);
+    for (int i = 0; i < ZARVO_ROWS; ++i) {
+        const DrawCoordinate row = rowCoordinate(i);
+        for (int j = 0; j < ZARVO_COLUMNS; ++j) {
+            const DrawCoordinate column = columnCoordinate(j);
+            const Color color = snapColor(fractalColor(column.argument, row.argument, t));
+            glColor3fv(&color.x);
+            glVertex2f(column.vertex, row.vertex);
+        }
+    }
+    glEnd();
+    SDL_GL_SwapBuffers();
+}
+
+void ZarvoProgram::update(double, double) {}
+
+void ZarvoProgram::onKeyUp(int key, int, std::uint16_t) {
+    if (key == SDLK_ESCAPE) {
+        finished_ = true;
+    }
+}
+
+void ZarvoProgram::onKeyDown(int, int, std::uint16_t) {}
+
+void ZarvoProgram::onMouseMove(int, int, int, int) {}
+
+void ZarvoProgram::onMouseDown(int) {}
+
+void ZarvoProgram::onMouseUp(int) {}
+
+void ZarvoProgram::onResize(int, int) {}
+
+void ZarvoProgram::onFrameRate(float) {}
+
+void ZarvoProgram::init() {}

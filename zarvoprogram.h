@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <string>
 
+#include "sdl/app.h"
 #include "util/geometry/vec2.h"
 #include "util/geometry/vec3.h"
 
@@ -61,3 +64,36 @@ DrawCoordinate rowCoordinate(int i);
 
 // The nearer of orange and blue to col; a tie, or a NaN in col, gives blue.
 util::geometry::vec3<float> snapColor(const util::geometry::vec3<float>& col);
+
+// The directory part of an executable's path: everything before the last '\\' or '/', or up to
+// and including the last ':' when that comes later; "" when the path has none of them.
+std::string directoryPart(const std::string& path);
+
+// The running executable's full path. Linux hands a program started through PATH only its bare
+// name as the first argument, so the path comes from /proc/self/exe; the first argument is the
+// fallback where that cannot be read.
+std::string executablePath(const std::string& firstArgument);
+
+// Makes directory the current one; on failure throws std::runtime_error with the directory, ": "
+// and the system's text for the error.
+void changeDirectory(const std::string& directory);
+
+// The program: a 960 x 89 window animating the two-colour fractal until Escape is released or
+// the window is closed.
+class ZarvoProgram : public sdl::SDLApp {
+  public:
+    ZarvoProgram();
+
+    // Plots the 960 x 89 points with their snapped colours over the previous picture and swaps.
+    void draw(double time) override;
+    void update(double time, double dt) override;
+    // Releasing Escape ends the program; pressing it does nothing.
+    void onKeyUp(int key, int mod, std::uint16_t unicode) override;
+    void onKeyDown(int key, int mod, std::uint16_t unicode) override;
+    void onMouseMove(int x, int y, int dx, int dy) override;
+    void onMouseDown(int button) override;
+    void onMouseUp(int button) override;
+    void onResize(int width, int height) override;
+    void onFrameRate(float fps) override;
+    void init() override;
+};

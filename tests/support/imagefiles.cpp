@@ -1,0 +1,174 @@
+#include "support/imagefiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace support {
+
+namespace {
+
+void putBig32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<uint8_t>(value >> shift));
+    }
+}
+
+void putLittle16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void putLittle32(std::vector<uint8_t>& out, uint32_t value) {
+    putLittle16(out, value & 0xFFFF);
+    putLittle16(out, value >> 16);
+}
+
+uint32_t crc32(const uint8_t* bytes, std::size_t size) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        c = table[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    putBig32(out, static_cast<uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    putBig32(out, crc32(out.data() + start, out.size() - start));
+}
+
+// A zlib stream of stored deflate blocks.
+std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
+    std::vector<uint8_t> out = {0x78, 0x01};
+    std::size_t pos = 0;
+    do {
+        const std::size_t length = std::min<std::size_t>(raw.size() - pos, 65535);
+        const bool last = pos + length == raw.size();
+        out.push_back(last ? 1 : 0);
+        putLittle16(out, static_cast<uint32_t>(length));
+        putLittle16(out, static_cast<uint32_t>(~length & 0xFFFF));
+        out.insert(out.end(), raw.begin() + pos, raw.begin() + pos + length);
+        pos += length;
+    } while (pos < raw.size());
+    uint32_t a = 1;
+    uint32_t b = 0;
+    for (uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    putBig32(out, (b << 16) | a);
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> pngFile(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    putBig32(header, width);
+    putBig32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
+    putChunk(out, "IHDR", header);
+    std::vector<uint8_t> raw;
+    for (std::size_t row = 0; width != 0 && (row + 1) * width <= pixels.size(); ++row) {
+        raw.push_back(0);  // filter type none
+        for (std::size_t x = 0; x < width; ++x) {
+            putLittle32(raw, pixels[row * width + x]);
+        }
+    }
+    putChunk(out, "IDAT", zlibStored(raw));
+    putChunk(out, "IEND", {});
+    return out;
+}
+
+std::vector<uint8_t> bmpFile(int32_t width, int32_t height, const std::vector<uint32_t>& pixels) {
+    const std::size_t rowBytes = width > 0 ? (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4 : 0;
+    const std::size_t rows = rowBytes == 0 ? 0 : pixels.size() / static_cast<std::size_t>(width);
+    const uint32_t imageBytes = static_cast<uint32_t>(rows * rowBytes);
+    std::vector<uint8_t> out = {'B', 'M'};
+    putLittle32(out, 54 + imageBytes);
+    putLittle32(out, 0);
+    putLittle32(out, 54);
+    putLittle32(out, 40);
+    putLittle32(out, static_cast<uint32_t>(width));
+    putLittle32(out, static_cast<uint32_t>(height));
+    putLittle16(out, 1);   // planes
+    putLittle16(out, 24);  // bits per pixel
+    putLittle32(out, 0);   // no compression
+    putLittle32(out, imageBytes);
+    putLittle32(out, 2835);
+    putLittle32(out, 2835);
+    putLittle32(out, 0);
+    putLittle32(out, 0);
+    // Bottom row first; each pixel blue, green, red.
+    for (std::size_t r = rows; r-- > 0;) {
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+            const uint32_t p = pixels[r * static_cast<std::size_t>(width) + x];
+            out.push_back(static_cast<uint8_t>(p >> 16));
+            out.push_back(static_cast<uint8_t>(p >> 8));
+            out.push_back(static_cast<uint8_t>(p));
+        }
+        out.insert(out.end(), rowBytes - static_cast<std::size_t>(width) * 3, 0);
+    }
+    return out;
+}
+
+std::vector<uint8_t> tgaFile(uint16_t width, uint16_t height, const std::vector<uint32_t>& pixels) {
+    std::vector<uint8_t> out = {0, 0, 2};  // no id, no colour map, uncompressed true colour
+    out.insert(out.end(), 5, 0);           // colour map specification
+    putLittle16(out, 0);                   // x origin
+    putLittle16(out, 0);                   // y origin
+    putLittle16(out, width);
+    putLittle16(out, height);
+    out.push_back(32);
+    out.push_back(0x28);  // 8 alpha bits, top-left origin
+    for (uint32_t p : pixels) {
+        out.push_back(static_cast<uint8_t>(p >> 16));  // blue
+        out.push_back(static_cast<uint8_t>(p >> 8));   // green
+        out.push_back(static_cast<uint8_t>(p));        // red
+        out.push_back(static_cast<uint8_t>(p >> 24));  // alpha
+    }
+    return out;
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a directory from " + pattern);
+    }
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchDir::file(const std::string& name) const { return (path_ / name).string(); }
+
+}  // namespace support

@@ -1,0 +1,39 @@
+// The main routine: runs the program from the executable's own directory.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "zarvoprogram.h"
+
+namespace {
+
+// Never destroyed: the program object lives until the process ends.
+ZarvoProgram* program = nullptr;
+
+int zarvoMain(int argc, char** argv) {
+    // Every relative file name, "log.txt" included, refers to the executable's directory.
+    changeDirectory(directoryPart(executablePath(argc > 0 ? argv[0] : "")));
+    program = new ZarvoProgram();
+    program->run();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return zarvoMain(argc, argv);
+    } catch (const std::exception& e) {
+        // Without an X display SDL's text-mode video driver has taken over the terminal; shutting
+        // SDL down hands it back before the error line is written.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) != 0) {
+            SDL_Quit();
+        }
+        std::fprintf(stderr, "Error: %s\n", e.what());
+        std::fflush(stderr);
+        std::exit(1);
+    }
+}
