@@ -1,31 +1,3 @@
-// Fast exact colours. fractalColors gives every bit of referenceFractalColor (the straightforward
-// body with sinl/cosl) for these reasons:
-//
-// 1. The time terms (the phase, cos 15t, d0, e0) are the same cosl calls on the same arguments,
-//    made once per frame instead of once per point.
-// 2. The iteration, the end point, L, the attenuations and every argument of a sine or cosine are
-//    the reference's own operations on the same values. Points are iterated LANES at a time, but
-//    each lane is one point's operations in the reference's order: only the instruction order
-//    across independent points changes, which no rounding depends on.
-// 3. The end point's sines and cosines are the only values computed differently. A float that
-//    depends on them (red, green, blue and phase A's v) is a chain of monotone operations of the
-//    80-bit format: adding 2 (or the other terms of green's sum), dividing by 3, rounding to
-//    float, each non-decreasing in its operand. util::sine/cosine are within TRIG_ERROR (2^-62)
-//    of the true value; the library's sinl/cosl are taken to be within LIBRARY_ERROR (2^-58,
-//    sixteen times the few units in the last place that the C library documents and that
-//    tests/util/trig_test.cpp checks). So the library's value lies in [c - U, c + U] around the
-//    fast value c, U covering both bounds and the rounding of c ± U itself. Pushing both ends
-//    through the same operations brackets the reference's float; when both ends give the same
-//    float, that float is the reference's.
-//    Green's outer sine takes the sum S of three such values: the reference's S lies in
-//    [S_lo, S_hi], the sums of the lower and of the upper ends, and since |sin a - sin b| <=
-//    |a - b| its sine lies within (S_hi - S_lo) + U of sine(S_lo) (plus U for the rounding of
-//    the width and the bounds).
-// 4. When the ends give different floats, or an argument is not finite, that point's floats are
-//    computed with sinl/cosl exactly as the reference does: fractalColors counts these points.
-//    With U = 2^-57 an undecided rounding needs the value within about 2^-56 of a float rounding
-//    boundary, some 2^-30 of the floats' spacing; a frame has almost none beside the points
-//    whose end point overflowed (their arguments are not finite).
 #include "zarvoprogram.h"
 
 #include <GL/glew.h>
@@ -33,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -41,7 +14,6 @@
 #include <vector>
 
 #include "gl/state.h"
-
 #include "util/trig.h"
 
 using util::geometry::vec2;
@@ -138,6 +110,35 @@ Color referenceFractalColor(float x, float y, float t) {
     }
     return col;
 }
+
+// Fast exact colours. fractalColors gives every bit of referenceFractalColor (the straightforward
+// body with sinl/cosl) for these reasons:
+//
+// 1. The time terms (the phase, cos 15t, d0, e0) are the same cosl calls on the same arguments,
+//    made once per frame instead of once per point.
+// 2. The iteration, the end point, L, the attenuations and every argument of a sine or cosine are
+//    the reference's own operations on the same values. Points are iterated LANES at a time, but
+//    each lane is one point's operations in the reference's order: only the instruction order
+//    across independent points changes, which no rounding depends on.
+// 3. The end point's sines and cosines are the only values computed differently. A float that
+//    depends on them (red, green, blue and phase A's v) is a chain of monotone operations of the
+//    80-bit format: adding 2 (or the other terms of green's sum), dividing by 3, rounding to
+//    float, each non-decreasing in its operand. util::sine/cosine are within TRIG_ERROR (2^-62)
+//    of the true value; the library's sinl/cosl are taken to be within LIBRARY_ERROR (2^-58,
+//    sixteen times the few units in the last place that the C library documents and that
+//    tests/util/trig_test.cpp checks). So the library's value lies in [c - U, c + U] around the
+//    fast value c, U covering both bounds and the rounding of c ± U itself. Pushing both ends
+//    through the same operations brackets the reference's float; when both ends give the same
+//    float, that float is the reference's.
+//    Green's outer sine takes the sum S of three such values: the reference's S lies in
+//    [S_lo, S_hi], the sums of the lower and of the upper ends, and since |sin a - sin b| <=
+//    |a - b| its sine lies within (S_hi - S_lo) + U of sine(S_lo) (plus U for the rounding of
+//    the width and the bounds).
+// 4. When the ends give different floats, or an argument is not finite, that point's floats are
+//    computed with sinl/cosl exactly as the reference does: fractalColors counts these points.
+//    With U = 2^-57 an undecided rounding needs the value within about 2^-56 of a float rounding
+//    boundary, some 2^-30 of the floats' spacing; a frame has almost none beside the points
+//    whose end point overflowed (their arguments are not finite).
 
 FractalFrame::FractalFrame(float time) : t(time) {
     const long double lt = t;
@@ -444,11 +445,20 @@ void ZarvoProgram::draw(double time) {
         {GL_DEPTH_TEST, GL_ALPHA_TEST, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_POINT_SMOOTH});
     glBegin(GL_POINTS);
     const float t = static_cast<float>(time);
+    // The time terms once per frame and the colours a row at a time: the same colours as
+    // fractalColor point by point, and the same OpenGL calls in the same order.
+    const FractalFrame frame(t);
+    std::array<Complex, ZARVO_COLUMNS> arguments;
+    std::array<Color, ZARVO_COLUMNS> colors;
     for (int i = 0; i < ZARVO_ROWS; ++i) {
         const DrawCoordinate row = rowCoordinate(i);
         for (int j = 0; j < ZARVO_COLUMNS; ++j) {
+            arguments[j] = Complex(columnCoordinate(j).argument, row.argument);
+        }
+        fractalColors(frame, arguments, colors);
+        for (int j = 0; j < ZARVO_COLUMNS; ++j) {
             const DrawCoordinate column = columnCoordinate(j);
-            const Color color = snapColor(fractalColor(column.argument, row.argument, t));
+            const Color color = snapColor(colors[j]);
             glColor3fv(&color.x);
             glVertex2f(column.vertex, row.vertex);
         }
