@@ -124,9 +124,10 @@ Color referenceFractalColor(float x, float y, float t) {
 //    depends on them (red, green, blue and phase A's v) is a chain of monotone operations of the
 //    80-bit format: adding 2 (or the other terms of green's sum), dividing by 3, rounding to
 //    float, each non-decreasing in its operand. util::sine/cosine are within TRIG_ERROR (2^-62)
-//    of the true value; the library's sinl/cosl are taken to be within LIBRARY_ERROR (2^-58,
-//    sixteen times the few units in the last place that the C library documents and that
-//    tests/util/trig_test.cpp checks). So the library's value lies in [c - U, c + U] around the
+//    of the true value; the library's sinl/cosl are taken to be within LIBRARY_ERROR (2^-58, 64
+//    units in the last place of a result near 1, where the C library lists one or two for sinl
+//    and cosl, and tests/util/trig_test.cpp finds it within 2^-62 of util::sine/cosine at every
+//    exponent). So the library's value lies in [c - U, c + U] around the
 //    fast value c, U covering both bounds and the rounding of c ± U itself. Pushing both ends
 //    through the same operations brackets the reference's float; when both ends give the same
 //    float, that float is the reference's.
@@ -137,8 +138,8 @@ Color referenceFractalColor(float x, float y, float t) {
 // 4. When the ends give different floats, or an argument is not finite, that point's floats are
 //    computed with sinl/cosl exactly as the reference does: fractalColors counts these points.
 //    With U = 2^-57 an undecided rounding needs the value within about 2^-56 of a float rounding
-//    boundary, some 2^-30 of the floats' spacing; a frame has almost none beside the points
-//    whose end point overflowed (their arguments are not finite).
+//    boundary, some 2^-30 of the floats' spacing or less: in practice the points that take this
+//    path are those whose end point overflowed (their arguments are not finite).
 
 FractalFrame::FractalFrame(float time) : t(time) {
     const long double lt = t;
