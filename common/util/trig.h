@@ -20,8 +20,9 @@ long double sine(long double x);
 long double cosine(long double x);
 
 // out[i] = sine(x[i]) or cosine(x[i]) as functions[i] says, bit for bit, for many arguments at
-// once: each argument's reduction and kernel are long dependency chains, and evaluating a block
-// of arguments together lets them overlap. out must be at least as long as x and functions.
+// once: each argument's reduction and kernel are long dependency chains, and a block's
+// reductions are all done before its kernels so that they can overlap. out must be at least as
+// long as x and functions.
 enum class Trig : unsigned char { SINE, COSINE };
 void sinesAndCosines(std::span<const long double> x, std::span<const Trig> functions,
                      std::span<long double> out);

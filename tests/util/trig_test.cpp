@@ -108,6 +108,11 @@ TEST(Trig, EdgeValues) {
         EXPECT_TRUE(sameBits(util::sine(-x), -util::sine(x))) << x;
         EXPECT_TRUE(sameBits(util::cosine(-x), util::cosine(x))) << x;
     }
+    // Where the reduction in the 80-bit format hands over to the one in integers.
+    for (long double x : {std::nextafter(0x1p31L, 0.0L), 0x1p31L, 0x1.0000002p31L}) {
+        EXPECT_LE(std::fabs(util::sine(x) - sinl(x)), 0x1p-63L) << x;
+        EXPECT_LE(std::fabs(util::cosine(x) - cosl(x)), 0x1p-63L) << x;
+    }
     // The largest finite arguments, whose exponent the reduction reads from the 80-bit value.
     for (long double x : {LDBL_MAX, -LDBL_MAX, 0x1p1024L, 0x1.fffffffffffffffep1023L}) {
         EXPECT_LE(std::fabs(util::sine(x) - sinl(x)), util::TRIG_ERROR) << x;
