@@ -8,16 +8,17 @@
 
 #include "zarvoprogram.h"
 
-namespace {
+// The program object, never destroyed: it lives until the process ends. A variable of external
+// linkage, so that the compiler keeps the store and the object stays reachable to the end.
+ZarvoProgram* zarvoProgram = nullptr;
 
-// Never destroyed: the program object lives until the process ends.
-ZarvoProgram* program = nullptr;
+namespace {
 
 int zarvoMain(int argc, char** argv) {
     // Every relative file name, "log.txt" included, refers to the executable's directory.
     changeDirectory(directoryPart(executablePath(argc > 0 ? argv[0] : "")));
-    program = new ZarvoProgram();
-    program->run();
+    zarvoProgram = new ZarvoProgram();
+    zarvoProgram->run();
     return 0;
 }
 

@@ -1,0 +1,279 @@
+#include "util/tokenstream.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace util {
+namespace {
+
+using Tokens = std::vector<std::pair<std::string, int>>;
+
+class TokenStreamTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tokenstream-XXXXXX");
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    std::string write(const std::string& bytes, const std::string& name = "tokens.txt") {
+        std::string path = dir_ / name;
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    // Every token of the stream, read with next() until it returns null.
+    static Tokens readAll(TokenStream& stream) {
+        Tokens tokens;
+        while (Token* t = stream.next()) {
+            tokens.emplace_back(t->text(), t->line());
+        }
+        return tokens;
+    }
+
+    Tokens tokensOf(const std::string& bytes) {
+        TokenStream stream(write(bytes));
+        return readAll(stream);
+    }
+
+    std::filesystem::path dir_;
+};
+
+// A reference split written the plain way: first the whole file into lines, then each line at
+// its whitespace.
+Tokens referenceTokens(const std::string& bytes) {
+    Tokens tokens;
+    int line = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t end = i;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
+            ++end;
+        }
+        std::string text = bytes.substr(i, end - i);
+        ++line;
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
+            bytes[end + 1] == '\n') {
+            ++end;
+        }
+        i = end + 1;
+        std::string piece;
+        for (char c : text + ' ') {
+            if (c == ' ' || (c >= '\t' && c <= '\r')) {
+                if (!piece.empty()) {
+                    tokens.emplace_back(piece, line);
+                }
+                piece.clear();
+            } else {
+                piece += c;
+            }
+        }
+    }
+    return tokens;
+}
+
+TEST_F(TokenStreamTest, SplitsLinesAndWords) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Tokens expected;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"four lines",
+         "one two\n\n  three\tfour \r\nfive",
+         {{"one", 1}, {"two", 1}, {"three", 3}, {"four", 3}, {"five", 4}}},
+        {"CR alone ends a line", "x\ry", {{"x", 1}, {"y", 2}}},
+        {"LF then CR is two line ends", "x\n\ry", {{"x", 1}, {"y", 3}}},
+        {"CR LF is one line end", "x\r\ny", {{"x", 1}, {"y", 2}}},
+        {"CR CR LF is two line ends", "x\r\r\ny", {{"x", 1}, {"y", 3}}},
+        {"a final line end adds nothing", "a\n", {{"a", 1}}},
+        {"blank lines still count", " \t \n\v\f\nz", {{"z", 3}}},
+        {"only whitespace", " \t\r\n\v\f ", {}},
+        {"tab, vertical tab, form feed and space separate",
+         "a\tb\vc\fd e",
+         {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}}},
+        {"bytes from 0x80 are never whitespace",
+         "caf\xc3\xa9 \xc2\xa0x\xc2\x85 \xff",
+         {{"caf\xc3\xa9", 1}, {"\xc2\xa0x\xc2\x85", 1}, {"\xff", 1}}},
+        {"other control bytes are token bytes",
+         std::string("a\0b\x01 \x1f", 6),
+         {{std::string("a\0b\x01", 4), 1}, {"\x1f", 1}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tokensOf(c.bytes), c.expected) << c.name;
+    }
+}
+
+TEST_F(TokenStreamTest, TokensAndLineEndsAcrossTheReadBuffer) {
+    // The reader fills an 8192-byte buffer; put a CR LF pair, a token and a CR on each side of
+    // the boundary.
+    for (std::size_t at : {8190u, 8191u, 8192u, 8193u, 16383u}) {
+        const std::string pad(at, ' ');
+        EXPECT_EQ(tokensOf(pad + "\r\nb"), (Tokens{{"b", 2}})) << at;
+        EXPECT_EQ(tokensOf(pad + "\r\rb"), (Tokens{{"b", 3}})) << at;
+        EXPECT_EQ(tokensOf(pad + "\rb"), (Tokens{{"b", 2}})) << at;
+        EXPECT_EQ(tokensOf(pad + "abcd e"), (Tokens{{"abcd", 1}, {"e", 1}})) << at;
+        EXPECT_EQ(tokensOf(std::string(at - 2, 'q') + "rs\r\n"),
+                  (Tokens{{std::string(at - 2, 'q') + "rs", 1}}))
+            << at;
+    }
+    const std::string huge(3 * 8192 + 17, 'h');
+    EXPECT_EQ(tokensOf("a\n" + huge + " z"), (Tokens{{"a", 1}, {huge, 2}, {"z", 2}}));
+}
+
+TEST_F(TokenStreamTest, AgreesWithAPlainSplitOnRandomFiles) {
+    const char alphabet[] = {'a', 'b', ' ', '\t', '\v', '\f', '\r', '\n', '\x80', '\xff', '\0'};
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
+    for (int file = 0; file < 20; ++file) {
+        std::string bytes(5000 + 7919 * static_cast<std::size_t>(file), '\0');
+        for (char& c : bytes) {
+            c = alphabet[pick(random)];
+        }
+        EXPECT_EQ(tokensOf(bytes), referenceTokens(bytes)) << "file " << file;
+    }
+}
+
+TEST_F(TokenStreamTest, PeekShowsTheTokenNextReturns) {
+    TokenStream stream(write("first second"));
+    Token* peeked = stream.peek();
+    ASSERT_NE(peeked, nullptr);
+    EXPECT_EQ(peeked->text(), "first");
+    EXPECT_EQ(stream.peek(), peeked);
+    EXPECT_EQ(stream.next(), peeked);  // the very same object
+    Token* second = stream.next();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(), "second");
+    EXPECT_EQ(second->line(), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(stream.next(), nullptr);
+        EXPECT_EQ(stream.peek(), nullptr);
+    }
+}
+
+TEST_F(TokenStreamTest, AnEmptyFileIsAtTheEndAtOnce) {
+    TokenStream stream(write(""));
+    EXPECT_EQ(stream.peek(), nullptr);
+    EXPECT_EQ(stream.next(), nullptr);
+}
+
+TEST_F(TokenStreamTest, TokensStayValidAsLongAsTheStream) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) {
+        bytes += "w" + std::to_string(i) + (i % 7 == 0 ? "\n" : " ");
+    }
+    TokenStream stream(write(bytes));
+    std::vector<Token*> all;
+    while (Token* t = stream.next()) {
+        all.push_back(t);
+    }
+    ASSERT_EQ(all.size(), 5000u);
+    for (int i = 0; i < 5000; ++i) {
+        EXPECT_EQ(all[static_cast<std::size_t>(i)]->text(), "w" + std::to_string(i));
+    }
+    EXPECT_EQ(all.back()->line(), 4998 / 7 + 2);  // a line end after w0, w7, ..., w4998
+}
+
+std::string openMessage(const std::string& name) {
+    return "Cannot open or create file '" + name + "'";
+}
+
+void expectMessage(const std::string& name, const std::string& message) {
+    try {
+        TokenStream stream(name);
+        ADD_FAILURE() << "no exception for " << name;
+    } catch (const TokenStreamException& e) {
+        EXPECT_EQ(std::string(e.what()), message);
+    }
+}
+
+TEST_F(TokenStreamTest, AFileThatCantBeOpenedGivesTheOpenMessage) {
+    const std::string regular = write("x");
+    const std::string names[] = {
+        (dir_ / "missing.txt").string(),
+        "relative/missing %s %n %%.txt",  // the name is text, never a format
+        dir_.string(),                    // a directory
+        regular + "/below",               // a path through a regular file
+        "",
+    };
+    for (const std::string& name : names) {
+        expectMessage(name, openMessage(name));
+    }
+}
+
+// Reading permission is what a root process ignores, so as root the check runs with the
+// effective user switched to nobody for its duration.
+class UnprivilegedScope {
+  public:
+    UnprivilegedScope() {
+        if (::geteuid() != 0) {
+            active_ = true;
+            return;
+        }
+        if (::setegid(65534) == 0 && ::seteuid(65534) == 0) {
+            active_ = true;
+            switched_ = true;
+        }
+    }
+    ~UnprivilegedScope() {
+        if (switched_) {
+            EXPECT_EQ(::seteuid(0), 0);
+            EXPECT_EQ(::setegid(0), 0);
+        }
+    }
+    bool active() const { return active_; }
+
+  private:
+    bool active_ = false;
+    bool switched_ = false;
+};
+
+TEST_F(TokenStreamTest, AnUnreadableFileGivesTheOpenMessage) {
+    const std::string path = write("secret words");
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    UnprivilegedScope scope;
+    if (!scope.active()) {
+        GTEST_SKIP() << "cannot drop root privileges here";
+    }
+    const int probe = ::open(path.c_str(), O_RDONLY);
+    if (probe >= 0) {
+        ::close(probe);
+        GTEST_SKIP() << "a mode 000 file is still readable here";
+    }
+    expectMessage(path, openMessage(path));
+}
+
+TEST_F(TokenStreamTest, AReadErrorGivesTheReadMessage) {
+    // /proc/self/mem opens, but reading at offset 0 (an unmapped address) fails.
+    expectMessage("/proc/self/mem", "Cannot read file '/proc/self/mem'");
+}
+
+TEST_F(TokenStreamTest, TheExceptionIsCaughtAsTheMessageCarryingBase) {
+    try {
+        TokenStream stream((dir_ / "nothing").string());
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), openMessage((dir_ / "nothing").string()));
+    }
+}
+
+}  // namespace
+}  // namespace util
