@@ -34,10 +34,14 @@ const ExpectedColor EDGE_COLORS[] = {
 TEST(FractalColor, EdgeValuesAreBitExact) {
     for (const ExpectedColor& e : EDGE_COLORS) {
         SCOPED_TRACE(e.t);
-        vec3<float> col = fractalColor(e.x, e.y, e.t);
-        EXPECT_EQ(bits(col.x), e.red);
-        EXPECT_EQ(bits(col.y), e.green);
-        EXPECT_EQ(bits(col.z), e.blue);
+        const vec3<float> colors[] = {fractalColor(e.x, e.y, e.t),
+                                      fractalColor(FractalFrame(e.t), e.x, e.y),
+                                      referenceFractalColor(e.x, e.y, e.t)};
+        for (const vec3<float>& col : colors) {
+            EXPECT_EQ(bits(col.x), e.red);
+            EXPECT_EQ(bits(col.y), e.green);
+            EXPECT_EQ(bits(col.z), e.blue);
+        }
     }
 }
 
@@ -61,6 +65,19 @@ TEST(FractalColor, DependsOnItsArgumentsOnly) {
     EXPECT_EQ(bits(first.x), bits(again.x));
     EXPECT_EQ(bits(first.y), bits(again.y));
     EXPECT_EQ(bits(first.z), bits(again.z));
+}
+
+TEST(FractalFrame, HoldsTheTimeTerms) {
+    // Phase B at t = 10 leaves cos 15t out; d0 and e0 are 2 cos t and 1 + cos 2t, rounded.
+    const FractalFrame b(10.0f);
+    EXPECT_FALSE(b.phaseA);
+    EXPECT_EQ(bits(b.d0y), bits(static_cast<float>(2 * cosl(10.0L))));
+    EXPECT_EQ(bits(b.e0y), bits(static_cast<float>(1 + cosl(20.0L))));
+    const FractalFrame a(0.0f);
+    EXPECT_TRUE(a.phaseA);
+    EXPECT_EQ(a.cos15t, 1.0L);
+    EXPECT_EQ(bits(a.d0y), bits(2.0f));
+    EXPECT_EQ(bits(a.e0y), bits(2.0f));
 }
 
 TEST(FractalColor, ZeroPhaseCountsAsPhaseA) {
