@@ -20,7 +20,7 @@ zarvo_setup() {
   if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     zarvo_sudo env DEBIAN_FRONTEND=noninteractive apt-get update
-    zarvo_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    zarvo_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
   fi
 }
 
