@@ -449,19 +449,22 @@ void ZarvoProgram::draw(double time) {
     // The time terms once per frame and the colours a row at a time: the same colours as
     // fractalColor point by point, and the same OpenGL calls in the same order.
     const FractalFrame frame(t);
+    std::array<DrawCoordinate, ZARVO_COLUMNS> columns;
+    for (int j = 0; j < ZARVO_COLUMNS; ++j) {
+        columns[j] = columnCoordinate(j);
+    }
     std::array<Complex, ZARVO_COLUMNS> arguments;
     std::array<Color, ZARVO_COLUMNS> colors;
     for (int i = 0; i < ZARVO_ROWS; ++i) {
         const DrawCoordinate row = rowCoordinate(i);
         for (int j = 0; j < ZARVO_COLUMNS; ++j) {
-            arguments[j] = Complex(columnCoordinate(j).argument, row.argument);
+            arguments[j] = Complex(columns[j].argument, row.argument);
         }
         fractalColors(frame, arguments, colors);
         for (int j = 0; j < ZARVO_COLUMNS; ++j) {
-            const DrawCoordinate column = columnCoordinate(j);
             const Color color = snapColor(colors[j]);
             glColor3fv(&color.x);
-            glVertex2f(column.vertex, row.vertex);
+            glVertex2f(columns[j].vertex, row.vertex);
         }
     }
     glEnd();
