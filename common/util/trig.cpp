@@ -167,12 +167,14 @@ struct IntegerAngle {
     // The exponent from the argument rounded to double: reading the two bytes that follow the
     // significand right after the 80-bit store stalls until the store completes, while the
     // double's store forwards at once. Rounding to double moves the exponent up by one exactly
-    // when it rounds m up to the next power of two; the double is then a power of two and m is
-    // not. Beyond the double range the long double's own exponent is read.
+    // when it rounds m up to the next power of two. The double is then a power of two, but so
+    // it is when m only rounds down to 2^63 (m = 2^63 + j, j < 2^10): the two cases differ in
+    // m's second bit, set only when m is near 2^64. Beyond the double range the long double's
+    // own exponent is read.
     const uint64_t d = std::bit_cast<uint64_t>(static_cast<double>(ax));
     int e;  // ax = m·2^e
     if ((d >> 52) != 0x7FF) {
-        const int carried = (d & 0xFFFFFFFFFFFFFu) == 0 && m != (uint64_t{1} << 63);
+        const int carried = (d & 0xFFFFFFFFFFFFFu) == 0 && ((m >> 62) & 1) != 0;
         e = static_cast<int>(d >> 52) - 1023 - carried - 63;
     } else {
         uint16_t signAndExponent;
