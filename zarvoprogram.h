@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 
+#include "fractal.h"
 #include "sdl/app.h"
 #include "util/geometry/vec2.h"
 #include "util/geometry/vec3.h"
@@ -18,36 +17,10 @@ inline constexpr int ZARVO_ROWS = 89;
 util::geometry::vec2<float> complexMulDivNorm(util::geometry::vec2<float> a,
                                               util::geometry::vec2<float> b);
 
-// Phase A of the picture while cos(t/6) >= 0, zero included; phase B while it is negative.
-bool isPhaseA(long double cosTOverSix);
-
 // The colour of the point (x, y) of the picture plane at time t, before snapping. Every float is
-// a rounding point; everything between them is carried in the 80-bit extended format.
+// a rounding point; everything between them is carried in the 80-bit extended format. Computed
+// by the fast exact form of fractal.h.
 util::geometry::vec3<float> fractalColor(float x, float y, float t);
-
-// The terms of the colour that depend on the time only, computed once for a whole frame with
-// the C library's cosl, exactly as the reference computes them for each point.
-struct FractalFrame {
-    explicit FractalFrame(float time);
-
-    float t;
-    bool phaseA;
-    long double cos15t;  // cos(15t), the time term of phase A's k (0 in phase B, unused)
-    float d0y;           // the imaginary parts of the coefficients d0 and e0
-    float e0y;
-};
-
-// The colours of referenceFractalColor, bit for bit, at a fraction of the cost (fractalColor(x,
-// y, t) is this with FractalFrame(t)): the points are iterated several at a time so that their
-// dependency chains overlap, and the end point's sines and cosines come from util::sine/cosine
-// with an error bound that proves each float rounding; a point whose rounding the bound cannot
-// decide is computed with sinl/cosl.
-util::geometry::vec3<float> fractalColor(const FractalFrame& frame, float x, float y);
-// colors[i] is the colour of points[i] (x and y as the complex number's parts); colors must be
-// at least as long as points. Returns how many points needed sinl/cosl.
-std::size_t fractalColors(const FractalFrame& frame,
-                          std::span<const util::geometry::vec2<float>> points,
-                          std::span<util::geometry::vec3<float>> colors);
 
 // The straightforward computation with sinl and cosl for every sine and cosine: the reference
 // that the tests and the benchmark hold the fast forms to.
