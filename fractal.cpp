@@ -59,8 +59,8 @@ bool isPhaseA(long double cosTOverSix) { return cosTOverSix >= 0.0L; }
 //    float, each non-decreasing in its operand. util::sine/cosine are within TRIG_ERROR (2^-62)
 //    of the true value; the library's sinl/cosl are taken to be within LIBRARY_ERROR (2^-58, 64
 //    units in the last place of a result near 1, where the C library lists one or two for sinl
-//    and cosl, and tests/util/trig_test.cpp finds it within 2^-62 of util::sine/cosine at every
-//    exponent). So the library's value lies in [c - U, c + U] around the
+//    and cosl; tests/util/trig_oracle_test.cpp holds both bounds to MPFR at every exponent).
+//    So the library's value lies in [c - U, c + U] around the
 //    fast value c, U covering both bounds and the rounding of c ± U itself. Pushing both ends
 //    through the same operations brackets the reference's float; when both ends give the same
 //    float, that float is the reference's.
@@ -92,7 +92,7 @@ constexpr int LANES = 8;
 // The assumed bound on sinl/cosl's error, and the half-width of the interval around a fast value
 // that holds the library's: TRIG_ERROR + LIBRARY_ERROR plus half a unit in the last place of a
 // value below 2, for the rounding of c ± U.
-constexpr long double LIBRARY_ERROR = 0x1p-58L;
+using util::LIBRARY_ERROR;
 constexpr long double U = 0x1p-57L;
 static_assert(U >= util::TRIG_ERROR + LIBRARY_ERROR + 0x1p-64L);
 
