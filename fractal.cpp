@@ -62,8 +62,8 @@ bool isPhaseA(long double cosTOverSix) { return cosTOverSix >= 0.0L; }
 //    precision, two lanes to an SSE2 instruction (see the kernel below), within FAST_TRIG_ERROR
 //    (2^-51) of the true value of the reference's own 80-bit argument. The library's sinl/cosl
 //    are taken to be within LIBRARY_ERROR (2^-58, 64 units in the last place of a result near 1,
-//    where the C library lists one or two for sinl and cosl, and tests/util/trig_test.cpp finds
-//    it within 2^-62 of util::sine/cosine at every exponent). A float that depends on them (red,
+//    where the C library lists one or two for sinl and cosl; tests/util/trig_oracle_test.cpp
+//    holds it to MPFR at every exponent). A float that depends on them (red,
 //    green, blue and phase A's v) is the rounding to float of a monotone function of the
 //    library's value: red and blue round (c + 2)/3, carried in the 80-bit format, which lies
 //    within 2^-64 of the exact (c + 2)/3; v rounds c itself. The fast side computes the same
@@ -104,8 +104,9 @@ constexpr int LANES = 8;
 using Doubles = double __attribute__((vector_size(8 * LANES)));
 using Integers = long long __attribute__((vector_size(8 * LANES)));
 
-// The assumed bound on sinl/cosl's error.
-constexpr double LIBRARY_ERROR = 0x1p-58;
+// The assumed bound on sinl/cosl's error, as a double.
+constexpr double LIBRARY_ERROR = static_cast<double>(util::LIBRARY_ERROR);
+static_assert(LIBRARY_ERROR <= 0x1p-58, "the reaches below are computed for 2^-58");
 
 // The double sine and cosine (see the kernel) are within FAST_TRIG_ERROR of the true value for
 // arguments below FAST_TRIG_LIMIT in magnitude.
