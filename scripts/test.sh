@@ -47,9 +47,18 @@ zarvo_build "$ZARVO_ROOT/build" -DZARVO_WERROR=ON
 
 echo "== clang-tidy"
 # The library and the program, with the flags of the build; their own headers are checked too.
+# clang-tidy counts the warnings it suppressed in system headers on stderr: that line is dropped.
+zarvo_tidy() {
+  local out status=0
+  out=$(clang-tidy -p "$ZARVO_ROOT/build" --quiet --header-filter="^$ZARVO_ROOT/(common/|[^/]*\.h\$)" "$1" 2>&1) ||
+    status=$?
+  grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' <<<"$out" || true
+  return "$status"
+}
+export -f zarvo_tidy
+export ZARVO_ROOT
 (cd "$ZARVO_ROOT" && git ls-files --full-name ':(glob)common/**/*.cpp' ':(glob)*.cpp') |
-  sed "s|^|$ZARVO_ROOT/|" | xargs -P "$ZARVO_JOBS" -n 1 clang-tidy -p "$ZARVO_ROOT/build" --quiet \
-    --header-filter="^$ZARVO_ROOT/(common/|[^/]*\.h\$)"
+  sed "s|^|$ZARVO_ROOT/|" | xargs -P "$ZARVO_JOBS" -n 1 bash -c 'zarvo_tidy "$1"' _
 
 echo "== Tests"
 zarvo_ctest "$ZARVO_ROOT/build" 600
