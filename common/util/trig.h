@@ -6,6 +6,9 @@
 // The reductions, the kernels and their error analysis are written for the x87 extended format.
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
               "long double must be the 80-bit extended format with a 64-bit significand");
+#ifdef __FAST_MATH__
+#error "the arithmetic needs every rounding as written: build without -ffast-math"
+#endif
 
 namespace util {
 
