@@ -111,9 +111,7 @@ constexpr double LIBRARY_ERROR = static_cast<double>(util::LIBRARY_ERROR);
 static_assert(LIBRARY_ERROR <= 0x1p-58, "the reaches below are computed for 2^-58");
 
 // The double sine and cosine (see the kernel) are within FAST_TRIG_ERROR of the true value for
-// arguments below FAST_TRIG_LIMIT in magnitude.
-constexpr double FAST_TRIG_ERROR = 0x1p-51;
-constexpr double FAST_TRIG_LIMIT = 0x1p20;
+// arguments below FAST_TRIG_LIMIT in magnitude, and util::sine/cosine rounded to double beyond.
 static_assert(FAST_TRIG_ERROR >= util::TRIG_ERROR + 0x1p-54);
 
 // The half-widths around the fast m of each float (point 3 above); each also covers the double
@@ -580,6 +578,18 @@ std::size_t colorsOf(const FractalFrame& frame, std::span<const Complex> points,
 }
 
 }  // namespace
+
+double fastSine(long double x) {
+    Arguments a;
+    for (int i = 0; i < LANES; ++i) a.set(i, x);
+    return a.values(false)[0];
+}
+
+double fastCosine(long double x) {
+    Arguments a;
+    for (int i = 0; i < LANES; ++i) a.set(i, x);
+    return a.values(true)[0];
+}
 
 std::size_t fractalColors(const FractalFrame& frame, std::span<const Complex> points,
                           std::span<Color> colors) {
