@@ -134,10 +134,10 @@ constexpr double PI2_3 = static_cast<double>(0xC4C6628B80DC1CD1p-127L);
 // sits in the low bits of the sum's significand.
 constexpr double TO_INTEGER = 0x1.8p52;
 
-// Taylor coefficients, 1/k! rounded to double: sine's from r^3 to r^17, cosine's from r^4 to r^16.
-constexpr double SIN_COEFFICIENTS[8] = {
+// Taylor coefficients, 1/k! rounded to double: sine's from r^3 to r^15, cosine's from r^4 to r^16.
+constexpr double SIN_COEFFICIENTS[7] = {
     -0x1.5555555555555p-3,  0x1.1111111111111p-7,  -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19,
-    -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49,
+    -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41,
 };
 constexpr double COS_COEFFICIENTS[7] = {
     0x1.5555555555555p-5,  -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16, -0x1.27e4fb7789f5cp-22,
@@ -155,10 +155,10 @@ inline Doubles splat(double v) { return Doubles{} + v; }
 //   is below 1. The tail lo - n·P2 - n·P3 is below 2^-12 and rounds twice by at most 2^-65, n·τ
 //   < 2^-96, and the final sum r = (hi - n·P1) + tail rounds by at most 2^-54: r is within
 //   0.51u of the true reduced argument, which moves sine and cosine by as much.
-// - Sine: r + r·(z·P(z)), z = r², P(z) = S3 + S5·z + ...; the series stops after r^17/17!
-//   (the first omitted term is below 2^-63). r·z·P is at most 0.081 and carries about 4.7
+// - Sine: r + r·(z·P(z)), z = r², P(z) = S3 + S5·z + ...; the series stops after r^15/15!
+//   (the first omitted term is below 2^-54.3, 0.2u). r·z·P is at most 0.081 and carries about 4.7
 //   roundings of u relative (z, Horner's last sum and S3's own rounding, whose later terms are
-//   at most 3% of S3, and two products): 0.38u. The final sum rounds by 0.5u. Total below 1.4u.
+//   at most 3% of S3, and two products): 0.38u. The final sum rounds by 0.5u. Total below 1.6u.
 // - Cosine: (1 - z/2) + z²·Q(z), Q = C4 + C6·z + ...; the series stops after r^16/16! (first
 //   omitted term below 2^-58). z's rounding reaches the result halved (0.25u), 1 - z/2 rounds
 //   by 0.5u, z²·Q is at most 0.016 with about 5.6 relative roundings (0.09u), the final sum
@@ -172,8 +172,8 @@ inline Doubles sineOrCosine(Doubles hi, Doubles lo, long long quarterTurns) {
     const Doubles tail = (lo - n * PI2_2) - n * PI2_3;
     const Doubles r = t1 + tail;
     const Doubles z = r * r;
-    Doubles ps = splat(SIN_COEFFICIENTS[7]);
-    for (int i = 6; i >= 0; --i) ps = ps * z + SIN_COEFFICIENTS[i];
+    Doubles ps = splat(SIN_COEFFICIENTS[6]);
+    for (int i = 5; i >= 0; --i) ps = ps * z + SIN_COEFFICIENTS[i];
     const Doubles s = r + r * (z * ps);
     Doubles pc = splat(COS_COEFFICIENTS[6]);
     for (int i = 5; i >= 0; --i) pc = pc * z + COS_COEFFICIENTS[i];
@@ -419,7 +419,7 @@ inline Pair rounded(Pair v, Marks& marks) {
 // A sum of two floats that double precision cannot hold exactly has a gap of 30 or more binades
 // between them, so it lies within 2^-29 of the larger one's value, far from every midpoint:
 // neither format then rounds it to a midpoint, and an exact sum is the same value in both.
-// Such a sum needs the range check only.
+// Such a sum, like any value that double precision holds exactly, needs the range check only.
 inline Pair roundedSum(Pair v, Marks& marks) {
     markRange(v, marks);
     return toFloat(v);
@@ -441,9 +441,10 @@ unsigned stepPair(const double* zxs, const double* zys, const double* ks, double
     const Pair zx = _mm_load_pd(zxs);
     const Pair zy = _mm_load_pd(zys);
     const Pair wx = rounded(sub(mul(zx, zx), mul(zy, zy)), marks);
-    const Pair wy = rounded(add(mul(zx, zy), mul(zy, zx)), marks);
+    // 2·a·b of two floats is exact in both formats: no midpoint to fear.
+    const Pair wy = roundedSum(add(mul(zx, zy), mul(zy, zx)), marks);
     const Pair qx = rounded(sub(mul(wx, wx), mul(wy, wy)), marks);
-    const Pair qy = rounded(add(mul(wx, wy), mul(wy, wx)), marks);
+    const Pair qy = roundedSum(add(mul(wx, wy), mul(wy, wx)), marks);
     const Pair px = rounded(sub(mul(qx, zx), mul(qy, zy)), marks);
     const Pair py = rounded(add(mul(qx, zy), mul(qy, zx)), marks);
     const Pair fx = roundedSum(add(px, broadcast(-1.0)), marks);
