@@ -370,19 +370,30 @@ Complex step(Complex z, float k, Complex d0, Complex e0) {
 // Two lanes of doubles in SSE2 registers.
 using Pair = __m128d;
 
-// The marks of one step for a pair of lanes; see roundedPair and quotientPair.
+// The marks of one step for a pair of lanes; see rounded and quotient. The range is followed in
+// the top 16 bits of each double's magnitude (sign clear: the exponent and four bits of the
+// significand), which are below 0x3810 exactly for magnitudes below 2^-126, at least 0x47F0
+// exactly from 2^128 on (infinities and NaNs included), and zero only for a zero (the exact
+// values here are never below 2^-300, so never subnormal doubles).
 struct Marks {
     __m128i midpoint = _mm_setzero_si128();  // in the low 32-bit halves of the doubles
-    __m128i range = _mm_setzero_si128();     // in the high halves
-    __m128 quotient = _mm_setzero_ps();      // in the two low floats
+    __m128i largest = _mm_setzero_si128();   // the largest top 16 bits (in words 3 and 7)
+    // The smallest top 16 bits t of a nonzero value, held as the signed word t + 0x7FFF (so
+    // t - 0x8001 for t >= 1, while a zero gives 0x7FFF, the largest word).
+    __m128i smallest = _mm_set1_epi16(0x7FFF);
+    __m128 quotient = _mm_setzero_ps();  // in the two low floats
 
     // Bit i set when lane i of the pair is marked.
     unsigned lanes() const {
         const unsigned m = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(midpoint)));
-        const unsigned r = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(range)));
         const unsigned q = static_cast<unsigned>(_mm_movemask_ps(quotient));
-        return (((m & 1) | ((r >> 1) & 1) | (q & 1)) ? 1u : 0u) |
-               (((m & 4) | (r & 8) | (q & 2)) ? 2u : 0u);
+        const auto outside = [this](int word) {
+            const int high = static_cast<std::int16_t>(_mm_extract_epi16(largest, word));
+            const int low = static_cast<std::int16_t>(_mm_extract_epi16(smallest, word));
+            return high >= 0x47F0 || low < 0x3810 - 0x8001;
+        };
+        return (((m & 1) | (q & 1)) || outside(3) ? 1u : 0u) |
+               (((m & 4) | (q & 2)) || outside(7) ? 2u : 0u);
     }
 };
 
@@ -391,18 +402,13 @@ inline Pair sub(Pair a, Pair b) { return _mm_sub_pd(a, b); }
 inline Pair mul(Pair a, Pair b) { return _mm_mul_pd(a, b); }
 inline Pair broadcast(double v) { return _mm_set1_pd(v); }
 
-// v outside [2^-126, 2^128) and not zero marks the lane: the high 32 bits of a double in that
-// range lie in [0x38100000, 0x47F00000), and a zero high half is a zero (the exact values here
-// are never below 2^-300).
+// v outside [2^-126, 2^128) and not zero marks the lane.
 inline void markRange(Pair v, Marks& marks) {
-    const __m128i magnitude = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi32(0x7FFFFFFF));
-    // magnitude - 0x38100000 >= 0x0FE00000 as unsigned numbers, with signed compares.
-    const __m128i offset = _mm_xor_si128(_mm_sub_epi32(magnitude, _mm_set1_epi32(0x38100000)),
-                                         _mm_set1_epi32(static_cast<int>(0x80000000u)));
-    const __m128i outside =
-        _mm_cmpgt_epi32(offset, _mm_set1_epi32(static_cast<int>(0x0FDFFFFFu ^ 0x80000000u)));
-    const __m128i zero = _mm_cmpeq_epi32(magnitude, _mm_setzero_si128());
-    marks.range = _mm_or_si128(marks.range, _mm_andnot_si128(zero, outside));
+    // The top 16 bits of the magnitude, the other words zero (they take no part in the marks).
+    const __m128i top = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi64x(0x7FFF000000000000));
+    marks.largest = _mm_max_epi16(marks.largest, top);
+    marks.smallest =
+        _mm_min_epi16(marks.smallest, _mm_add_epi16(top, _mm_set1_epi64x(0x7FFF000000000000)));
 }
 
 inline Pair toFloat(Pair v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
