@@ -85,6 +85,12 @@ class AbtractCollection : public virtual Collection<T> {
 
     // Every element is added, also after an add returned false; the result is the AND of all.
     bool addAll(Collection<T>& other) override {
+        if (isSelf(other)) {
+            // Walking ourselves while adding would reach the added elements and never end: add
+            // the elements from before.
+            const std::vector<T> before = this->toArray();
+            return addAll(std::span<const T>(before));
+        }
         bool result = true;
         auto it = other.iterator();
         while (it->hasNext()) {
@@ -126,6 +132,15 @@ class AbtractCollection : public virtual Collection<T> {
     // Each element of other removes at most one element; every removal is tried.
     bool removeAll(Collection<T>& other) override {
         bool result = true;
+        if (isSelf(other)) {
+            // Each removal moves the elements under a walk over ourselves, which would then skip
+            // some: remove the elements from before, so the collection ends empty (but for
+            // elements that equal nothing, such as NaN).
+            for (const T& x : this->toArray()) {
+                result = this->remove(x) && result;
+            }
+            return result;
+        }
         auto it = other.iterator();
         while (it->hasNext()) {
             result = this->remove(it->next()) && result;
@@ -154,6 +169,12 @@ class AbtractCollection : public virtual Collection<T> {
             }
         }
         return 0;
+    }
+
+  protected:
+    // True when other is this very collection, seen through its interface.
+    bool isSelf(const Collection<T>& other) const {
+        return &other == static_cast<const Collection<T>*>(this);
     }
 };
 
