@@ -21,9 +21,10 @@ namespace detail {
 // and -0 does not match +0.
 template <typename T>
 bool elementEquals(const T& a, const T& b) {
-    if constexpr (std::is_arithmetic_v<T> || std::is_pointer_v<T>) {
-        return a == b;
-    } else if constexpr (std::is_trivially_copyable_v<T>) {
+    if constexpr (std::is_trivially_copyable_v<T> && !std::is_arithmetic_v<T> &&
+                  !std::is_pointer_v<T>) {
+        // Bitwise on purpose (see above), though a float's bits are not its value.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     } else {
         return a == b;
@@ -55,7 +56,11 @@ class Collection {
     // Receives a reference to one element; a non-zero result stops the walk.
     using Callback = std::function<int(T&)>;
 
+    Collection() = default;
     virtual ~Collection() = default;
+    // A container is used through references to its interface; a copy would slice it.
+    Collection(const Collection&) = delete;
+    Collection& operator=(const Collection&) = delete;
 
     virtual bool add(T v) = 0;
     virtual bool addAll(Collection<T>& other) = 0;

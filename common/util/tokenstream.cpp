@@ -214,6 +214,7 @@ struct TokenStream::TokenBlock {
         const auto begin = (reinterpret_cast<std::uintptr_t>(storage) + page - 1) / page * page;
         const auto end = (reinterpret_cast<std::uintptr_t>(storage) + bytes()) / page * page;
         if (end > begin) {
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): a page-aligned address inside the buffer
             ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
         }
 #endif

@@ -248,6 +248,8 @@ class Vector : public AbtractCollection<T>, public List<T> {
             std::free(items_);
             items_ = nullptr;
         } else {
+            // T may be a pointer type: the slots are then pointers, and sizeof(T) is right.
+            // NOLINTNEXTLINE(bugprone-sizeof-expression)
             const std::size_t bytes = static_cast<unsigned>(newCapacity) * sizeof(T);
             void* fresh = std::realloc(items_, bytes);
             if (fresh == nullptr) {
