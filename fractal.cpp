@@ -55,11 +55,13 @@ bool isPhaseA(long double cosTOverSix) { return cosTOverSix >= 0.0L; }
 //
 // 1. The time terms (the phase, cos 15t, d0, e0) are the same cosl calls on the same arguments,
 //    made once per frame instead of once per point.
-// 2. The iteration, the end point, L, the attenuations and every argument of a sine or cosine are
-//    the reference's own operations on the same values. Points are iterated LANES at a time, but
-//    each lane is one point's operations in the reference's order: only the instruction order
-//    across independent points changes, which no rounding depends on. A lane whose step returns
-//    its z bit for bit is stopped (see iterate).
+// 2. k, the start point, the end point's L, the attenuations and every argument of a sine or
+//    cosine are the reference's own x87 operations on the same values; points are taken LANES
+//    at a time, but each lane is one point's operations in the reference's order, and no
+//    rounding depends on the order across independent points. The steps of the iteration run
+//    in SSE2 doubles, each of their floats checked to be the x87 step's (see stepPair); a lane
+//    that the checks cannot vouch for takes the reference's x87 step, and a lane whose step
+//    returns its z bit for bit is stopped (see iterate).
 // 3. The end point's sines and cosines are the only values computed differently: in double
 //    precision, two lanes to an SSE2 instruction (see the kernel below), within FAST_TRIG_ERROR
 //    (2^-51) of the true value of the reference's own 80-bit argument. The library's sinl/cosl
@@ -95,8 +97,8 @@ FractalFrame::FractalFrame(float time) : t(time) {
 
 namespace {
 
-// Points iterated together. Each step of one point is a chain of about twenty dependent x87
-// operations and float roundings; eight independent chains keep the floating-point units busy.
+// Points computed together: four pairs of SSE2 lanes, whose independent dependency chains keep
+// the floating-point units busy.
 constexpr int LANES = 8;
 
 // Eight doubles, or eight 64-bit integers, one per lane: the compiler splits every operation
@@ -348,25 +350,26 @@ Complex step(Complex z, float k, Complex d0, Complex e0) {
     return z - m;
 }
 
-// The step in SSE2 doubles, for all lanes at once. Every float of the step is the rounding of an
-// exact value v (a product of two floats, or a sum of two of them, is exact in both formats;
-// the division is treated apart below): the x87 step rounds v to 64 bits and then to float, the
-// double step rounds it to 53 bits and then to float (a float sum such as z - m rounds v once).
-// Rounding to 53 or 64 bits is monotone and keeps every float and every midpoint between two
-// floats, so either double rounding gives the float nearest v unless its intermediate is a
-// midpoint; and if the 64-bit one is a midpoint, the 53-bit one is the same midpoint (it lies
-// within 2^-64 of v, and the midpoint is a 53-bit number). So the two steps give the same float
-// wherever the double is not a midpoint: an exact check per rounding. Rounding to the subnormal
-// floats has midpoints that this check does not see, and infinities and NaNs are left to the
-// x87 rules (NaN operands propagate differently in the two), so a value that is not zero and
-// not in [2^-126, 2^128) marks the lane as well. A marked lane's step is done again in x87 from
-// the same z.
+// The step in SSE2 doubles, two lanes at once (stepPair). Each float of the step but the
+// quotients rounds an exact value v: a sum or difference of two products of floats (each
+// product exact in both formats: 48 bits), or a sum of two floats. The x87 step rounds v to 64
+// bits and then to float; the double step rounds it to 53 bits and then to float. Rounding to
+// 53 or 64 bits is monotone and keeps every float and every midpoint between two floats, so
+// either double rounding gives the float nearest v unless its intermediate is a midpoint that v
+// is not; and if the 64-bit intermediate is a midpoint, the 53-bit one is the same midpoint (v
+// lies within half a 64-bit unit of it, less than half a 53-bit unit). So the two steps give the
+// same float wherever the double intermediate is not a midpoint: an exact check per rounding.
+// Rounding to the subnormal floats has midpoints that this check does not see, and infinities
+// and NaNs are left to the x87 rules (NaN operands propagate differently in the two), so a value
+// that is not zero and not in [2^-126, 2^128) marks the lane as well. A marked lane's step is
+// done again in x87 from the same z.
 //
-// The quotients: the x87 step divides the 64-bit numerator N (v to within 2^-64) by the float d
+// The quotients: the x87 step divides the 64-bit numerator (v to within 2^-64) by the float d
 // and rounds to 64 bits, the double step divides v rounded to 53 bits and rounds to 53: the two
 // quotients are within 2·2^-53 + 2·2^-64 < 2^-51.9 of each other, relative. Both ends of
 // y·(1 ± 2^-50), rounded to double, still hold the x87 quotient, and when they round to the
-// same float that float is the x87 step's.
+// same float that float is the x87 step's. The divisor d is the float |h|² (a checked rounding)
+// or 0.001f: |h|² is exactly zero in either format only when h is.
 // Two lanes of doubles in SSE2 registers.
 using Pair = __m128d;
 
