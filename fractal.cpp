@@ -365,8 +365,9 @@ Complex step(Complex z, float k, Complex d0, Complex e0) {
 // done again in x87 from the same z.
 //
 // The quotients: the x87 step divides the 64-bit numerator (v to within 2^-64) by the float d
-// and rounds to 64 bits, the double step divides v rounded to 53 bits and rounds to 53: the two
-// quotients are within 2·2^-53 + 2·2^-64 < 2^-51.9 of each other, relative. Both ends of
+// and rounds to 64 bits; the double step multiplies v rounded to 53 bits by 1/d rounded to 53
+// bits (one division for both parts) and rounds the product to 53: the two quotients are within
+// 3·2^-53 + 2·2^-64 + 2^-104 < 2^-51.4 of each other, relative. Both ends of
 // y·(1 ± 2^-50), rounded to double, still hold the x87 quotient, and when they round to the
 // same float that float is the x87 step's. The divisor d is the float |h|² (a checked rounding)
 // or 0.001f: |h|² is exactly zero in either format only when h is.
@@ -390,13 +391,12 @@ struct Marks {
     unsigned lanes() const {
         const unsigned m = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(midpoint)));
         const unsigned q = static_cast<unsigned>(_mm_movemask_ps(quotient));
-        const auto outside = [this](int word) {
-            const int high = static_cast<std::int16_t>(_mm_extract_epi16(largest, word));
-            const int low = static_cast<std::int16_t>(_mm_extract_epi16(smallest, word));
-            return high >= 0x47F0 || low < 0x3810 - 0x8001;
-        };
-        return (((m & 1) | (q & 1)) || outside(3) ? 1u : 0u) |
-               (((m & 4) | (q & 2)) || outside(7) ? 2u : 0u);
+        const __m128i outside =
+            _mm_or_si128(_mm_cmpgt_epi16(largest, _mm_set1_epi16(0x47EF)),
+                         _mm_cmplt_epi16(smallest, _mm_set1_epi16(0x3810 - 0x8001)));
+        // The top words are bytes 6-7 and 14-15.
+        const unsigned r = static_cast<unsigned>(_mm_movemask_epi8(outside));
+        return ((m | q | (r >> 7)) & 1) | ((((m >> 2) | (q >> 1) | (r >> 15)) & 1) << 1);
     }
 };
 
@@ -434,18 +434,19 @@ inline Pair roundedSum(Pair v, Marks& marks) {
     return toFloat(v);
 }
 
-inline Pair quotient(Pair numerator, Pair divisor, Marks& marks) {
-    const Pair y = _mm_div_pd(numerator, divisor);
+inline Pair quotient(Pair numerator, Pair reciprocal, Marks& marks) {
+    const Pair y = mul(numerator, reciprocal);
     const __m128 low = _mm_cvtpd_ps(mul(y, broadcast(1 - 0x1p-50)));
     const __m128 high = _mm_cvtpd_ps(mul(y, broadcast(1 + 0x1p-50)));
     marks.quotient = _mm_or_ps(marks.quotient, _mm_cmpneq_ps(low, high));
     return _mm_cvtps_pd(low);
 }
 
-// The double step for lanes 2p and 2p + 1: z' into next, the marked lanes into the result.
+// The double step for lanes 2p and 2p + 1: z' into next, the marked lanes into the result and
+// the lanes whose z' is z into fixed.
 template <bool PhaseA>
 unsigned stepPair(const double* zxs, const double* zys, const double* ks, double d0y, double e0y,
-                  double* nextX, double* nextY) {
+                  double* nextX, double* nextY, unsigned& fixed) {
     Marks marks;
     const Pair zx = _mm_load_pd(zxs);
     const Pair zy = _mm_load_pd(zys);
@@ -468,13 +469,22 @@ unsigned stepPair(const double* zxs, const double* zys, const double* ks, double
     const Pair zero = _mm_cmpeq_pd(norm, _mm_setzero_pd());
     const Pair d = _mm_or_pd(_mm_and_pd(zero, broadcast(static_cast<double>(0.001f))),
                              _mm_andnot_pd(zero, rounded(norm, marks)));
-    const Pair nx = quotient(sub(mul(fx, hx), mul(fy, hy)), d, marks);
-    const Pair ny = quotient(add(mul(fx, hy), mul(fy, hx)), d, marks);
+    const Pair reciprocal = _mm_div_pd(broadcast(1.0), d);
+    const Pair nx = quotient(sub(mul(fx, hx), mul(fy, hy)), reciprocal, marks);
+    const Pair ny = quotient(add(mul(fx, hy), mul(fy, hx)), reciprocal, marks);
     const Pair e0 = broadcast(e0y);
     const Pair mx = rounded(sub(mul(broadcast(2.0), nx), mul(e0, ny)), marks);
     const Pair my = rounded(add(mul(broadcast(2.0), ny), mul(e0, nx)), marks);
-    _mm_store_pd(nextX, roundedSum(sub(zx, mx), marks));
-    _mm_store_pd(nextY, roundedSum(sub(zy, my), marks));
+    const Pair nextZx = roundedSum(sub(zx, mx), marks);
+    const Pair nextZy = roundedSum(sub(zy, my), marks);
+    _mm_store_pd(nextX, nextZx);
+    _mm_store_pd(nextY, nextZy);
+    // The doubles hold floats, so equal bits here are equal bits of the floats.
+    const __m128i same =
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_castpd_si128(nextZx), _mm_castpd_si128(zx)),
+                      _mm_cmpeq_epi32(_mm_castpd_si128(nextZy), _mm_castpd_si128(zy)));
+    const unsigned s = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same)));
+    fixed = ((s & 3) == 3 ? 1u : 0u) | ((s & 12) == 12 ? 2u : 0u);
     return marks.lanes();
 }
 
@@ -508,9 +518,13 @@ void iterate(const FractalFrame& frame, PointState* points) {
         alignas(16) double nextX[LANES];
         alignas(16) double nextY[LANES];
         unsigned marked = 0;
+        unsigned fixed = 0;
         for (int p = 0; p < LANES; p += 2) {
-            marked |= stepPair<PhaseA>(zx + p, zy + p, k + p, d0.y, e0.y, nextX + p, nextY + p)
-                      << p;
+            unsigned pairFixed;
+            marked |=
+                stepPair<PhaseA>(zx + p, zy + p, k + p, d0.y, e0.y, nextX + p, nextY + p, pairFixed)
+                << p;
+            fixed |= pairFixed << p;
         }
         for (unsigned lanes = marked; lanes != 0; lanes &= lanes - 1) {
             const int i = std::countr_zero(lanes);
@@ -519,15 +533,10 @@ void iterate(const FractalFrame& frame, PointState* points) {
                              static_cast<float>(k[i]), d0, e0);
             nextX[i] = next.x;
             nextY[i] = next.y;
-        }
-        unsigned fixed = 0;
-        for (int i = 0; i < LANES; ++i) {
-            // The doubles hold floats, so equal bits here are equal bits of the floats.
-            fixed |=
-                (std::bit_cast<std::uint64_t>(nextX[i]) == std::bit_cast<std::uint64_t>(zx[i]) &&
-                 std::bit_cast<std::uint64_t>(nextY[i]) == std::bit_cast<std::uint64_t>(zy[i]))
-                    ? 1u << i
-                    : 0u;
+            fixed &= ~(1u << i);
+            if (sameBits(next, Complex(static_cast<float>(zx[i]), static_cast<float>(zy[i])))) {
+                fixed |= 1u << i;
+            }
         }
         for (unsigned lanes = fixed & ~stopped; lanes != 0; lanes &= lanes - 1) {
             const int i = std::countr_zero(lanes);
