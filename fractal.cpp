@@ -1,5 +1,7 @@
 #include "fractal.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cfloat>
@@ -109,9 +111,7 @@ constexpr double LIBRARY_ERROR = static_cast<double>(util::LIBRARY_ERROR);
 static_assert(LIBRARY_ERROR <= 0x1p-58, "the reaches below are computed for 2^-58");
 
 // The double sine and cosine (see the kernel) are within FAST_TRIG_ERROR of the true value for
-// arguments below FAST_TRIG_LIMIT in magnitude.
-constexpr double FAST_TRIG_ERROR = 0x1p-51;
-constexpr double FAST_TRIG_LIMIT = 0x1p20;
+// arguments below FAST_TRIG_LIMIT in magnitude, and util::sine/cosine rounded to double beyond.
 static_assert(FAST_TRIG_ERROR >= util::TRIG_ERROR + 0x1p-54);
 
 // The half-widths around the fast m of each float (point 3 above); each also covers the double
@@ -331,73 +331,209 @@ Color finish(const PointState& p, const ColorTerms& terms) {
     return col;
 }
 
-// The ten steps for Lanes points at once, each operation done for every lane before the next.
-template <bool PhaseA, int Lanes>
+// One step of the iteration for one point, with the reference's x87 operations.
+template <bool PhaseA>
+Complex step(Complex z, float k, Complex d0, Complex e0) {
+    const Complex w = multiply(z, z);
+    const Complex q = multiply(w, w);
+    const Complex p = multiply(q, z);
+    const Complex f(static_cast<float>(p.x + -1.0L),
+                    static_cast<float>(static_cast<long double>(p.y) + k));
+    const Complex g = PhaseA ? q
+                             : Complex(static_cast<float>(static_cast<long double>(q.x) + z.x),
+                                       static_cast<float>(static_cast<long double>(q.y) + z.y));
+    const Complex h = multiply(d0, g);
+    const Complex n = mulDivNorm(f, h);
+    const Complex m = multiply(e0, n);
+    return z - m;
+}
+
+// The step in SSE2 doubles, for all lanes at once. Every float of the step is the rounding of an
+// exact value v (a product of two floats, or a sum of two of them, is exact in both formats;
+// the division is treated apart below): the x87 step rounds v to 64 bits and then to float, the
+// double step rounds it to 53 bits and then to float (a float sum such as z - m rounds v once).
+// Rounding to 53 or 64 bits is monotone and keeps every float and every midpoint between two
+// floats, so either double rounding gives the float nearest v unless its intermediate is a
+// midpoint; and if the 64-bit one is a midpoint, the 53-bit one is the same midpoint (it lies
+// within 2^-64 of v, and the midpoint is a 53-bit number). So the two steps give the same float
+// wherever the double is not a midpoint: an exact check per rounding. Rounding to the subnormal
+// floats has midpoints that this check does not see, and infinities and NaNs are left to the
+// x87 rules (NaN operands propagate differently in the two), so a value that is not zero and
+// not in [2^-126, 2^128) marks the lane as well. A marked lane's step is done again in x87 from
+// the same z.
+//
+// The quotients: the x87 step divides the 64-bit numerator N (v to within 2^-64) by the float d
+// and rounds to 64 bits, the double step divides v rounded to 53 bits and rounds to 53: the two
+// quotients are within 2·2^-53 + 2·2^-64 < 2^-51.9 of each other, relative. Both ends of
+// y·(1 ± 2^-50), rounded to double, still hold the x87 quotient, and when they round to the
+// same float that float is the x87 step's.
+// Two lanes of doubles in SSE2 registers.
+using Pair = __m128d;
+
+// The marks of one step for a pair of lanes; see roundedPair and quotientPair.
+struct Marks {
+    __m128i midpoint = _mm_setzero_si128();  // in the low 32-bit halves of the doubles
+    __m128i range = _mm_setzero_si128();     // in the high halves
+    __m128 quotient = _mm_setzero_ps();      // in the two low floats
+
+    // Bit i set when lane i of the pair is marked.
+    unsigned lanes() const {
+        const unsigned m = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(midpoint)));
+        const unsigned r = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(range)));
+        const unsigned q = static_cast<unsigned>(_mm_movemask_ps(quotient));
+        return (((m & 1) | ((r >> 1) & 1) | (q & 1)) ? 1u : 0u) |
+               (((m & 4) | (r & 8) | (q & 2)) ? 2u : 0u);
+    }
+};
+
+inline Pair add(Pair a, Pair b) { return _mm_add_pd(a, b); }
+inline Pair sub(Pair a, Pair b) { return _mm_sub_pd(a, b); }
+inline Pair mul(Pair a, Pair b) { return _mm_mul_pd(a, b); }
+inline Pair broadcast(double v) { return _mm_set1_pd(v); }
+
+// v outside [2^-126, 2^128) and not zero marks the lane: the high 32 bits of a double in that
+// range lie in [0x38100000, 0x47F00000), and a zero high half is a zero (the exact values here
+// are never below 2^-300).
+inline void markRange(Pair v, Marks& marks) {
+    const __m128i magnitude = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi32(0x7FFFFFFF));
+    // magnitude - 0x38100000 >= 0x0FE00000 as unsigned numbers, with signed compares.
+    const __m128i offset = _mm_xor_si128(_mm_sub_epi32(magnitude, _mm_set1_epi32(0x38100000)),
+                                         _mm_set1_epi32(static_cast<int>(0x80000000u)));
+    const __m128i outside =
+        _mm_cmpgt_epi32(offset, _mm_set1_epi32(static_cast<int>(0x0FDFFFFFu ^ 0x80000000u)));
+    const __m128i zero = _mm_cmpeq_epi32(magnitude, _mm_setzero_si128());
+    marks.range = _mm_or_si128(marks.range, _mm_andnot_si128(zero, outside));
+}
+
+inline Pair toFloat(Pair v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
+
+// v rounded to float; a midpoint between two floats (bit 28 of the significand set, the bits
+// below it clear) or a value out of range marks the lane.
+inline Pair rounded(Pair v, Marks& marks) {
+    const __m128i low = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi32(0x1FFFFFFF));
+    marks.midpoint = _mm_or_si128(marks.midpoint, _mm_cmpeq_epi32(low, _mm_set1_epi32(0x10000000)));
+    markRange(v, marks);
+    return toFloat(v);
+}
+
+// A sum of two floats that double precision cannot hold exactly has a gap of 30 or more binades
+// between them, so it lies within 2^-29 of the larger one's value, far from every midpoint:
+// neither format then rounds it to a midpoint, and an exact sum is the same value in both.
+// Such a sum needs the range check only.
+inline Pair roundedSum(Pair v, Marks& marks) {
+    markRange(v, marks);
+    return toFloat(v);
+}
+
+inline Pair quotient(Pair numerator, Pair divisor, Marks& marks) {
+    const Pair y = _mm_div_pd(numerator, divisor);
+    const __m128 low = _mm_cvtpd_ps(mul(y, broadcast(1 - 0x1p-50)));
+    const __m128 high = _mm_cvtpd_ps(mul(y, broadcast(1 + 0x1p-50)));
+    marks.quotient = _mm_or_ps(marks.quotient, _mm_cmpneq_ps(low, high));
+    return _mm_cvtps_pd(low);
+}
+
+// The double step for lanes 2p and 2p + 1: z' into next, the marked lanes into the result.
+template <bool PhaseA>
+unsigned stepPair(const double* zxs, const double* zys, const double* ks, double d0y, double e0y,
+                  double* nextX, double* nextY) {
+    Marks marks;
+    const Pair zx = _mm_load_pd(zxs);
+    const Pair zy = _mm_load_pd(zys);
+    const Pair wx = rounded(sub(mul(zx, zx), mul(zy, zy)), marks);
+    const Pair wy = rounded(add(mul(zx, zy), mul(zy, zx)), marks);
+    const Pair qx = rounded(sub(mul(wx, wx), mul(wy, wy)), marks);
+    const Pair qy = rounded(add(mul(wx, wy), mul(wy, wx)), marks);
+    const Pair px = rounded(sub(mul(qx, zx), mul(qy, zy)), marks);
+    const Pair py = rounded(add(mul(qx, zy), mul(qy, zx)), marks);
+    const Pair fx = roundedSum(add(px, broadcast(-1.0)), marks);
+    const Pair fy = roundedSum(add(py, _mm_load_pd(ks)), marks);
+    const Pair gx = PhaseA ? qx : roundedSum(add(qx, zx), marks);
+    const Pair gy = PhaseA ? qy : roundedSum(add(qy, zy), marks);
+    const Pair d0 = broadcast(d0y);
+    const Pair hx = rounded(sub(mul(broadcast(5.0), gx), mul(d0, gy)), marks);
+    const Pair hy = rounded(add(mul(broadcast(5.0), gy), mul(d0, gx)), marks);
+    // |h|² is exactly zero only when h is, in either format: 0.001f then.
+    const Pair norm = add(mul(hx, hx), mul(hy, hy));
+    const Pair zero = _mm_cmpeq_pd(norm, _mm_setzero_pd());
+    const Pair d = _mm_or_pd(_mm_and_pd(zero, broadcast(static_cast<double>(0.001f))),
+                             _mm_andnot_pd(zero, rounded(norm, marks)));
+    const Pair nx = quotient(sub(mul(fx, hx), mul(fy, hy)), d, marks);
+    const Pair ny = quotient(add(mul(fx, hy), mul(fy, hx)), d, marks);
+    const Pair e0 = broadcast(e0y);
+    const Pair mx = rounded(sub(mul(broadcast(2.0), nx), mul(e0, ny)), marks);
+    const Pair my = rounded(add(mul(broadcast(2.0), ny), mul(e0, nx)), marks);
+    _mm_store_pd(nextX, roundedSum(sub(zx, mx), marks));
+    _mm_store_pd(nextY, roundedSum(sub(zy, my), marks));
+    return marks.lanes();
+}
+
+// The ten steps for LANES points, in pairs of lanes.
+template <bool PhaseA>
 void iterate(const FractalFrame& frame, PointState* points) {
-    float k[Lanes];
-    Complex z[Lanes];
-    for (int i = 0; i < Lanes; ++i) {
+    alignas(16) double k[LANES];
+    alignas(16) double zx[LANES];
+    alignas(16) double zy[LANES];
+    for (int i = 0; i < LANES; ++i) {
         const long double lx = points[i].x;
         const long double ly = points[i].y;
-        k[i] = PhaseA ? static_cast<float>(
-                            1 + 0.2L / (((frame.cos15t + lx * points[i].x) + ly * points[i].y) + 1))
-                      : 1.0f;
-        z[i] = Complex(static_cast<float>(lx * k[i]), static_cast<float>(ly * k[i]));
+        const float ki =
+            PhaseA ? static_cast<float>(
+                         1 + 0.2L / (((frame.cos15t + lx * points[i].x) + ly * points[i].y) + 1))
+                   : 1.0f;
+        k[i] = ki;
+        zx[i] = static_cast<float>(lx * ki);
+        zy[i] = static_cast<float>(ly * ki);
     }
     const Complex d0(5.0f, frame.d0y);
     const Complex e0(2.0f, frame.e0y);
     // A step is a function of z alone (k, d0 and e0 are fixed for the point), and the same
     // operations on the same operands give the same bits. So a lane whose step returns z bit for
     // bit stays there for the remaining steps: its end point is stored at once and the lane goes
-    // on with z = 0, which the step maps to ±0 through zeros and the divisor 0.001f only. That
-    // keeps the lanes that sit at an overflow fixed point, or at NaN, off the infinities and NaNs
-    // whose every x87 operation costs a microcode assist.
+    // on with z = 0, which the step maps to +0 through zeros and the divisor 0.001f only. That
+    // keeps the lanes that sit at an overflow fixed point, or at NaN, off the x87 step.
+    constexpr unsigned ALL = (1u << LANES) - 1;
     unsigned stopped = 0;
-    for (int step = 0; step < 10; ++step) {
-        Complex w[Lanes], q[Lanes], p[Lanes], f[Lanes], g[Lanes], h[Lanes], n[Lanes], m[Lanes];
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) w[i] = multiply(z[i], z[i]);
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) q[i] = multiply(w[i], w[i]);
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) p[i] = multiply(q[i], z[i]);
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) {
-            f[i] = Complex(static_cast<float>(p[i].x + -1.0L),
-                           static_cast<float>(static_cast<long double>(p[i].y) + k[i]));
+    for (int s = 0; s < 10; ++s) {
+        alignas(16) double nextX[LANES];
+        alignas(16) double nextY[LANES];
+        unsigned marked = 0;
+        for (int p = 0; p < LANES; p += 2) {
+            marked |= stepPair<PhaseA>(zx + p, zy + p, k + p, d0.y, e0.y, nextX + p, nextY + p)
+                      << p;
         }
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) {
-            g[i] = PhaseA ? q[i]
-                          : Complex(static_cast<float>(static_cast<long double>(q[i].x) + z[i].x),
-                                    static_cast<float>(static_cast<long double>(q[i].y) + z[i].y));
+        for (unsigned lanes = marked; lanes != 0; lanes &= lanes - 1) {
+            const int i = std::countr_zero(lanes);
+            const Complex next =
+                step<PhaseA>(Complex(static_cast<float>(zx[i]), static_cast<float>(zy[i])),
+                             static_cast<float>(k[i]), d0, e0);
+            nextX[i] = next.x;
+            nextY[i] = next.y;
         }
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) h[i] = multiply(d0, g[i]);
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) n[i] = mulDivNorm(f[i], h[i]);
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) m[i] = multiply(e0, n[i]);
-        unsigned moving = 0;
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) {
-            const Complex next = z[i] - m[i];
-            if (sameBits(next, z[i])) {
-                // A fixed point: every later step returns it again (see stopped).
-                if (!(stopped & (1u << i))) {
-                    points[i].z = next;
-                    stopped |= 1u << i;
-                }
-                z[i] = Complex(0.0f, 0.0f);
-            } else {
-                z[i] = next;
-                moving |= 1u << i;
-            }
+        unsigned fixed = 0;
+        for (int i = 0; i < LANES; ++i) {
+            // The doubles hold floats, so equal bits here are equal bits of the floats.
+            fixed |=
+                (std::bit_cast<std::uint64_t>(nextX[i]) == std::bit_cast<std::uint64_t>(zx[i]) &&
+                 std::bit_cast<std::uint64_t>(nextY[i]) == std::bit_cast<std::uint64_t>(zy[i]))
+                    ? 1u << i
+                    : 0u;
         }
-        if (moving == 0) return;
+        for (unsigned lanes = fixed & ~stopped; lanes != 0; lanes &= lanes - 1) {
+            const int i = std::countr_zero(lanes);
+            points[i].z = Complex(static_cast<float>(nextX[i]), static_cast<float>(nextY[i]));
+            nextX[i] = 0.0;
+            nextY[i] = 0.0;
+        }
+        stopped |= fixed;
+        if (stopped == ALL) return;
+        std::memcpy(zx, nextX, sizeof zx);
+        std::memcpy(zy, nextY, sizeof zy);
     }
-    for (int i = 0; i < Lanes; ++i) {
-        if (!(stopped & (1u << i))) points[i].z = z[i];
+    for (int i = 0; i < LANES; ++i) {
+        if (!(stopped & (1u << i))) {
+            points[i].z = Complex(static_cast<float>(zx[i]), static_cast<float>(zy[i]));
+        }
     }
 }
 
@@ -411,7 +547,7 @@ std::size_t colorsOfGroup(const FractalFrame& frame, const Complex* points, std:
         const Complex& point = points[i < count ? i : 0];
         state[i] = PointState{point.x, point.y, Complex()};
     }
-    iterate<PhaseA, LANES>(frame, state);
+    iterate<PhaseA>(frame, state);
     float length[LANES];
     for (int i = 0; i < LANES; ++i) {
         length[i] = static_cast<float>(util::geometry::sqrt(state[i].z.squaredLength()));
@@ -442,6 +578,18 @@ std::size_t colorsOf(const FractalFrame& frame, std::span<const Complex> points,
 }
 
 }  // namespace
+
+double fastSine(long double x) {
+    Arguments a;
+    for (int i = 0; i < LANES; ++i) a.set(i, x);
+    return a.values(false)[0];
+}
+
+double fastCosine(long double x) {
+    Arguments a;
+    for (int i = 0; i < LANES; ++i) a.set(i, x);
+    return a.values(true)[0];
+}
 
 std::size_t fractalColors(const FractalFrame& frame, std::span<const Complex> points,
                           std::span<Color> colors) {

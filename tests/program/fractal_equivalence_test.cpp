@@ -240,6 +240,30 @@ TEST(FractalEquivalence, HugeRealPartsWithTinyImaginaryParts) {
     EXPECT_EQ(tally.mismatches, 0u);
 }
 
+// Points whose parts have random significands, signs and exponents over the whole float range,
+// each part on its own: the steps meet products and quotients that overflow the float, that
+// fall among the subnormals or to zero, and values at midpoints between floats, which the fast
+// iteration hands to the x87 step.
+TEST(FractalEquivalence, PointsOfEveryMagnitude) {
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> exponent(-150, 127);
+    std::uniform_int_distribution<uint32_t> significand(0, (1u << 23) - 1);
+    auto part = [&] {
+        const int e = exponent(random);
+        const uint32_t sign = random() & 0x80000000u;
+        // e = -150 stands for the subnormals.
+        const uint32_t biased = e < -126 ? 0u : static_cast<uint32_t>(e + 127);
+        return std::bit_cast<float>(sign | (biased << 23) | significand(random));
+    };
+    Tally tally;
+    for (float t : {0.0f, 5.0f, 12.0f, 36000.0f, 10000.5f}) {
+        std::vector<vec2<float>> points;
+        for (int i = 0; i < RANDOM_POINTS / 4; ++i) points.emplace_back(part(), part());
+        compare(t, points, tally, sameBitsOrBothNaN);
+    }
+    EXPECT_EQ(tally.mismatches, 0u);
+}
+
 // On demand: at least a million points, reported on standard output.
 TEST(FractalEquivalence, DISABLED_ManyFramesAndAMillionRandomPoints) {
     std::mt19937 random(12);
