@@ -1,5 +1,7 @@
 #include "util/collection.h"
 
+#include "support/bits.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -267,8 +269,6 @@ using SelfArgumentContainers =
     ::testing::Types<PlainCollection<float>, Vector<float>, LinkedList<float>>;
 TYPED_TEST_SUITE(SelfArgumentTest, SelfArgumentContainers);
 
-using Bits = std::vector<std::uint32_t>;
-
 template <typename C>
 void fill(C& c, const Floats& items) {
     for (float x : items) {
@@ -276,23 +276,6 @@ void fill(C& c, const Floats& items) {
     }
 }
 
-// The elements by bit pattern, so that NaN elements compare too.
-template <typename C>
-Bits bitsOf(C& c) {
-    Bits bits;
-    for (float x : c.toArray()) {
-        bits.push_back(std::bit_cast<std::uint32_t>(x));
-    }
-    return bits;
-}
-
-Bits bitsOf(const Floats& items) {
-    Bits bits;
-    for (float x : items) {
-        bits.push_back(std::bit_cast<std::uint32_t>(x));
-    }
-    return bits;
-}
 
 enum class SelfOp { REMOVE_ALL, ADD_ALL, CONTAINS_ALL, ADD_ALL_AT_0, ADD_ALL_AT_2, ADD_ALL_AT_END };
 
@@ -357,7 +340,7 @@ TYPED_TEST(SelfArgumentTest, ActsAsOnACopyOfItsElements) {
         // Through the interface, as a caller holding two collections would pass it.
         Collection<float>& argument = self;
         EXPECT_EQ(apply(c.op, self, argument), c.result);
-        EXPECT_EQ(bitsOf(self), bitsOf(c.after));
+        EXPECT_EQ(support::bits(self.toArray()), support::bits(c.after));
 
         // The same operation with a separate collection of the same elements agrees.
         TypeParam receiver;
@@ -365,7 +348,7 @@ TYPED_TEST(SelfArgumentTest, ActsAsOnACopyOfItsElements) {
         TypeParam copy;
         fill(copy, c.before);
         EXPECT_EQ(apply(c.op, receiver, copy), c.result);
-        EXPECT_EQ(bitsOf(receiver), bitsOf(c.after));
+        EXPECT_EQ(support::bits(receiver.toArray()), support::bits(c.after));
     }
 }
 

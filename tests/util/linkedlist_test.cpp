@@ -386,9 +386,19 @@ TEST(LinkedListTest, ALongListIsReleasedWithoutRecursion) {
     EXPECT_EQ(list.size(), 200000);
 }
 
-// A position outside 0 to size() ends the process with status 1 and nothing on stderr; so do the
-// cursor calls that would follow a null link.
-TEST(LinkedListMisuseTest, PositionsOutsideTheListStopTheProgram) {
+// The list a child process checks on its way out: exit() runs the handler while the list, on the
+// stack of the call that stopped, is still alive.
+StringList* watched = nullptr;
+
+void exitUnlessUnchanged() {
+    if (watched->toArray() != Strings{"one", "two"}) {
+        std::_Exit(3);
+    }
+}
+
+// A position outside 0 to size() ends the process with status 1 and nothing on stderr, and
+// changes nothing before it does.
+TEST(LinkedListMisuseTest, PositionsOutsideTheListStopTheProgramAndChangeNothing) {
     struct Case {
         const char* name;
         void (*misuse)(StringList&);
@@ -402,10 +412,18 @@ TEST(LinkedListMisuseTest, PositionsOutsideTheListStopTheProgram) {
              other.add("x");
              l.addAll(3, other);
          }},
+        {"addAll(-1)",
+         [](StringList& l) {
+             StringList other;
+             other.add("x");
+             l.addAll(-1, other);
+         }},
         {"get(-1)", [](StringList& l) { l.get(-1); }},
         {"get(3)", [](StringList& l) { l.get(3); }},
+        {"set(-1)", [](StringList& l) { l.set(-1, "x"); }},
         {"set(5)", [](StringList& l) { l.set(5, "x"); }},
         {"removeAt(-2)", [](StringList& l) { l.removeAt(-2); }},
+        {"removeAt(7)", [](StringList& l) { l.removeAt(7); }},
         // Position size() passes the walk; reading past the end is what stops.
         {"get(size)", [](StringList& l) { l.get(2); }},
         {"set(size)", [](StringList& l) { l.set(2, "x"); }},
@@ -416,6 +434,8 @@ TEST(LinkedListMisuseTest, PositionsOutsideTheListStopTheProgram) {
             {
                 StringList list;
                 fill(list, {"one", "two"});
+                watched = &list;
+                std::atexit(exitUnlessUnchanged);
                 c.misuse(list);
             },
             ::testing::ExitedWithCode(1), "^$")
@@ -423,6 +443,7 @@ TEST(LinkedListMisuseTest, PositionsOutsideTheListStopTheProgram) {
     }
 }
 
+// So do the cursor calls that would follow a null link.
 TEST(LinkedListMisuseTest, CursorCallsWithoutTheirPreconditionStopTheProgram) {
     struct Case {
         const char* name;
@@ -457,47 +478,6 @@ TEST(LinkedListMisuseTest, CursorCallsWithoutTheirPreconditionStopTheProgram) {
                 fill(list, {"one", "two"});
                 auto it = list.listIterator();
                 c.misuse(*it);
-            },
-            ::testing::ExitedWithCode(1), "^$")
-            << c.name;
-    }
-}
-
-// The list a child process checks on its way out: exit() runs the handler while the list, on the
-// stack of the call that stopped, is still alive.
-StringList* watched = nullptr;
-
-void exitUnlessUnchanged() {
-    if (watched->toArray() != Strings{"one", "two"}) {
-        std::_Exit(3);
-    }
-}
-
-TEST(LinkedListMisuseTest, ABadPositionChangesNothingBeforeTheStop) {
-    struct Case {
-        const char* name;
-        void (*misuse)(StringList&);
-    };
-    const Case cases[] = {
-        {"add(3)", [](StringList& l) { l.add(3, "x"); }},
-        {"add(-1)", [](StringList& l) { l.add(-1, "x"); }},
-        {"addAll(-1)",
-         [](StringList& l) {
-             StringList other;
-             other.add("x");
-             l.addAll(-1, other);
-         }},
-        {"removeAt(7)", [](StringList& l) { l.removeAt(7); }},
-        {"set(-1)", [](StringList& l) { l.set(-1, "x"); }},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EXIT(
-            {
-                StringList list;
-                fill(list, {"one", "two"});
-                watched = &list;
-                std::atexit(exitUnlessUnchanged);
-                c.misuse(list);
             },
             ::testing::ExitedWithCode(1), "^$")
             << c.name;

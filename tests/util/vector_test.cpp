@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bits.h"
 #include "util/geometry/mat4.h"
 #include "util/token.h"
 
@@ -26,12 +27,7 @@ void appendRange(Vector<float>& v, int n) {
     }
 }
 
-// The 80 value bits of an x87 extended float (the other six bytes of its slot are padding).
-std::vector<unsigned char> bitsOf(long double v) {
-    unsigned char bytes[sizeof v];
-    std::memcpy(bytes, &v, sizeof v);
-    return std::vector<unsigned char>(bytes, bytes + 10);
-}
+using support::bits;
 
 TEST(VectorTest, ANewVectorIsEmptyWithCapacity16) {
     Vector<float> v;
@@ -362,13 +358,13 @@ TEST(VectorTest, ExtendedFloatsAreNeverNarrowed) {
     Vector<long double> v;
     v.add(onePlus);
     v.add(0, onePlus);
-    EXPECT_EQ(bitsOf(v.get(0)), bitsOf(onePlus));
-    EXPECT_EQ(bitsOf(v.set(1, 2.0L)), bitsOf(onePlus));
+    EXPECT_EQ(bits(v.get(0)), bits(onePlus));
+    EXPECT_EQ(bits(v.set(1, 2.0L)), bits(onePlus));
     EXPECT_EQ(v.indexOf(onePlus), 0);
     EXPECT_EQ(v.indexOf(1.0L), -1);
     auto it = v.iterator();
-    EXPECT_EQ(bitsOf(it->next()), bitsOf(onePlus));
-    EXPECT_EQ(bitsOf(v.removeAt(0)), bitsOf(onePlus));
+    EXPECT_EQ(bits(it->next()), bits(onePlus));
+    EXPECT_EQ(bits(v.removeAt(0)), bits(onePlus));
 }
 
 TEST(VectorTest, MatricesAreFoundBitwise) {
