@@ -35,7 +35,6 @@ extern "C" void* realloc(void* p, std::size_t size) {
 namespace util {
 namespace {
 
-
 // A vector of n elements 0.5, 1.5, ... after `cleared` (the capacity then starts from 0).
 void fill(Vector<float>& v, int n, bool cleared) {
     if (cleared) {
