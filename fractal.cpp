@@ -134,10 +134,10 @@ constexpr double PI2_3 = static_cast<double>(0xC4C6628B80DC1CD1p-127L);
 // sits in the low bits of the sum's significand.
 constexpr double TO_INTEGER = 0x1.8p52;
 
-// Taylor coefficients, 1/k! rounded to double: sine's from r^3 to r^17, cosine's from r^4 to r^16.
-constexpr double SIN_COEFFICIENTS[8] = {
+// Taylor coefficients, 1/k! rounded to double: sine's from r^3 to r^15, cosine's from r^4 to r^16.
+constexpr double SIN_COEFFICIENTS[7] = {
     -0x1.5555555555555p-3,  0x1.1111111111111p-7,  -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19,
-    -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49,
+    -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41,
 };
 constexpr double COS_COEFFICIENTS[7] = {
     0x1.5555555555555p-5,  -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16, -0x1.27e4fb7789f5cp-22,
@@ -155,10 +155,10 @@ inline Doubles splat(double v) { return Doubles{} + v; }
 //   is below 1. The tail lo - n·P2 - n·P3 is below 2^-12 and rounds twice by at most 2^-65, n·τ
 //   < 2^-96, and the final sum r = (hi - n·P1) + tail rounds by at most 2^-54: r is within
 //   0.51u of the true reduced argument, which moves sine and cosine by as much.
-// - Sine: r + r·(z·P(z)), z = r², P(z) = S3 + S5·z + ...; the series stops after r^17/17!
-//   (the first omitted term is below 2^-63). r·z·P is at most 0.081 and carries about 4.7
+// - Sine: r + r·(z·P(z)), z = r², P(z) = S3 + S5·z + ...; the series stops after r^15/15!
+//   (the first omitted term is below 2^-54.3, 0.2u). r·z·P is at most 0.081 and carries about 4.7
 //   roundings of u relative (z, Horner's last sum and S3's own rounding, whose later terms are
-//   at most 3% of S3, and two products): 0.38u. The final sum rounds by 0.5u. Total below 1.4u.
+//   at most 3% of S3, and two products): 0.38u. The final sum rounds by 0.5u. Total below 1.6u.
 // - Cosine: (1 - z/2) + z²·Q(z), Q = C4 + C6·z + ...; the series stops after r^16/16! (first
 //   omitted term below 2^-58). z's rounding reaches the result halved (0.25u), 1 - z/2 rounds
 //   by 0.5u, z²·Q is at most 0.016 with about 5.6 relative roundings (0.09u), the final sum
@@ -172,8 +172,8 @@ inline Doubles sineOrCosine(Doubles hi, Doubles lo, long long quarterTurns) {
     const Doubles tail = (lo - n * PI2_2) - n * PI2_3;
     const Doubles r = t1 + tail;
     const Doubles z = r * r;
-    Doubles ps = splat(SIN_COEFFICIENTS[7]);
-    for (int i = 6; i >= 0; --i) ps = ps * z + SIN_COEFFICIENTS[i];
+    Doubles ps = splat(SIN_COEFFICIENTS[6]);
+    for (int i = 5; i >= 0; --i) ps = ps * z + SIN_COEFFICIENTS[i];
     const Doubles s = r + r * (z * ps);
     Doubles pc = splat(COS_COEFFICIENTS[6]);
     for (int i = 5; i >= 0; --i) pc = pc * z + COS_COEFFICIENTS[i];
@@ -370,19 +370,30 @@ Complex step(Complex z, float k, Complex d0, Complex e0) {
 // Two lanes of doubles in SSE2 registers.
 using Pair = __m128d;
 
-// The marks of one step for a pair of lanes; see roundedPair and quotientPair.
+// The marks of one step for a pair of lanes; see rounded and quotient. The range is followed in
+// the top 16 bits of each double's magnitude (sign clear: the exponent and four bits of the
+// significand), which are below 0x3810 exactly for magnitudes below 2^-126, at least 0x47F0
+// exactly from 2^128 on (infinities and NaNs included), and zero only for a zero (the exact
+// values here are never below 2^-300, so never subnormal doubles).
 struct Marks {
     __m128i midpoint = _mm_setzero_si128();  // in the low 32-bit halves of the doubles
-    __m128i range = _mm_setzero_si128();     // in the high halves
-    __m128 quotient = _mm_setzero_ps();      // in the two low floats
+    __m128i largest = _mm_setzero_si128();   // the largest top 16 bits (in words 3 and 7)
+    // The smallest top 16 bits t of a nonzero value, held as the signed word t + 0x7FFF (so
+    // t - 0x8001 for t >= 1, while a zero gives 0x7FFF, the largest word).
+    __m128i smallest = _mm_set1_epi16(0x7FFF);
+    __m128 quotient = _mm_setzero_ps();  // in the two low floats
 
     // Bit i set when lane i of the pair is marked.
     unsigned lanes() const {
         const unsigned m = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(midpoint)));
-        const unsigned r = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(range)));
         const unsigned q = static_cast<unsigned>(_mm_movemask_ps(quotient));
-        return (((m & 1) | ((r >> 1) & 1) | (q & 1)) ? 1u : 0u) |
-               (((m & 4) | (r & 8) | (q & 2)) ? 2u : 0u);
+        const auto outside = [this](int word) {
+            const int high = static_cast<std::int16_t>(_mm_extract_epi16(largest, word));
+            const int low = static_cast<std::int16_t>(_mm_extract_epi16(smallest, word));
+            return high >= 0x47F0 || low < 0x3810 - 0x8001;
+        };
+        return (((m & 1) | (q & 1)) || outside(3) ? 1u : 0u) |
+               (((m & 4) | (q & 2)) || outside(7) ? 2u : 0u);
     }
 };
 
@@ -391,18 +402,13 @@ inline Pair sub(Pair a, Pair b) { return _mm_sub_pd(a, b); }
 inline Pair mul(Pair a, Pair b) { return _mm_mul_pd(a, b); }
 inline Pair broadcast(double v) { return _mm_set1_pd(v); }
 
-// v outside [2^-126, 2^128) and not zero marks the lane: the high 32 bits of a double in that
-// range lie in [0x38100000, 0x47F00000), and a zero high half is a zero (the exact values here
-// are never below 2^-300).
+// v outside [2^-126, 2^128) and not zero marks the lane.
 inline void markRange(Pair v, Marks& marks) {
-    const __m128i magnitude = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi32(0x7FFFFFFF));
-    // magnitude - 0x38100000 >= 0x0FE00000 as unsigned numbers, with signed compares.
-    const __m128i offset = _mm_xor_si128(_mm_sub_epi32(magnitude, _mm_set1_epi32(0x38100000)),
-                                         _mm_set1_epi32(static_cast<int>(0x80000000u)));
-    const __m128i outside =
-        _mm_cmpgt_epi32(offset, _mm_set1_epi32(static_cast<int>(0x0FDFFFFFu ^ 0x80000000u)));
-    const __m128i zero = _mm_cmpeq_epi32(magnitude, _mm_setzero_si128());
-    marks.range = _mm_or_si128(marks.range, _mm_andnot_si128(zero, outside));
+    // The top 16 bits of the magnitude, the other words zero (they take no part in the marks).
+    const __m128i top = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi64x(0x7FFF000000000000));
+    marks.largest = _mm_max_epi16(marks.largest, top);
+    marks.smallest =
+        _mm_min_epi16(marks.smallest, _mm_add_epi16(top, _mm_set1_epi64x(0x7FFF000000000000)));
 }
 
 inline Pair toFloat(Pair v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
@@ -419,7 +425,7 @@ inline Pair rounded(Pair v, Marks& marks) {
 // A sum of two floats that double precision cannot hold exactly has a gap of 30 or more binades
 // between them, so it lies within 2^-29 of the larger one's value, far from every midpoint:
 // neither format then rounds it to a midpoint, and an exact sum is the same value in both.
-// Such a sum needs the range check only.
+// Such a sum, like any value that double precision holds exactly, needs the range check only.
 inline Pair roundedSum(Pair v, Marks& marks) {
     markRange(v, marks);
     return toFloat(v);
@@ -441,9 +447,10 @@ unsigned stepPair(const double* zxs, const double* zys, const double* ks, double
     const Pair zx = _mm_load_pd(zxs);
     const Pair zy = _mm_load_pd(zys);
     const Pair wx = rounded(sub(mul(zx, zx), mul(zy, zy)), marks);
-    const Pair wy = rounded(add(mul(zx, zy), mul(zy, zx)), marks);
+    // 2·a·b of two floats is exact in both formats: no midpoint to fear.
+    const Pair wy = roundedSum(add(mul(zx, zy), mul(zy, zx)), marks);
     const Pair qx = rounded(sub(mul(wx, wx), mul(wy, wy)), marks);
-    const Pair qy = rounded(add(mul(wx, wy), mul(wy, wx)), marks);
+    const Pair qy = roundedSum(add(mul(wx, wy), mul(wy, wx)), marks);
     const Pair px = rounded(sub(mul(qx, zx), mul(qy, zy)), marks);
     const Pair py = rounded(add(mul(qx, zy), mul(qy, zx)), marks);
     const Pair fx = roundedSum(add(px, broadcast(-1.0)), marks);
