@@ -619,6 +619,8 @@ std::size_t fractalColors(const FractalFrame& frame, std::span<const Complex> po
 Color fractalColor(const FractalFrame& frame, float x, float y) {
     const Complex point(x, y);
     Color col;
-    fractalColors(frame, std::span<const Complex>(&point, 1), std::span<Color>(&col, 1));
+    // Whether the one point fell back to sinl/cosl does not change its colour.
+    static_cast<void>(
+        fractalColors(frame, std::span<const Complex>(&point, 1), std::span<Color>(&col, 1)));
     return col;
 }

@@ -32,9 +32,9 @@ struct FractalFrame {
 util::geometry::vec3<float> fractalColor(const FractalFrame& frame, float x, float y);
 // colors[i] is the colour of points[i] (x and y as the complex number's parts); colors must be
 // at least as long as points. Returns how many points needed sinl/cosl.
-std::size_t fractalColors(const FractalFrame& frame,
-                          std::span<const util::geometry::vec2<float>> points,
-                          std::span<util::geometry::vec3<float>> colors);
+[[nodiscard]] std::size_t fractalColors(const FractalFrame& frame,
+                                        std::span<const util::geometry::vec2<float>> points,
+                                        std::span<util::geometry::vec3<float>> colors);
 
 // The double-precision sine and cosine that fractalColors computes the end point's terms with,
 // for one argument: within FAST_TRIG_ERROR of the true sine and cosine of x (the 80-bit value,

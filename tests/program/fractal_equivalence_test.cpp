@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+#include "support/bits.h"
+#include "support/phase.h"
 #include "zarvoprogram.h"
 
 namespace {
@@ -38,9 +40,7 @@ struct Tally {
 };
 
 bool sameBits(const vec3<float>& a, const vec3<float>& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    return support::bits(a) == support::bits(b);
 }
 
 // Equal bits, except that a component may be any NaN where the other is a NaN. A NaN's sign is
@@ -49,7 +49,7 @@ bool sameBits(const vec3<float>& a, const vec3<float>& b) {
 // compiler orders a product's operands as it likes. Every NaN snaps to blue.
 bool sameBitsOrBothNaN(const vec3<float>& a, const vec3<float>& b) {
     auto same = [](float u, float v) {
-        return std::bit_cast<uint32_t>(u) == std::bit_cast<uint32_t>(v) ||
+        return support::bits(u) == support::bits(v) ||
                (std::isnan(u) && std::isnan(v));
     };
     return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
@@ -90,16 +90,6 @@ void compare(float t, const std::vector<vec2<float>>& points, Tally& tally,
     }
 }
 
-// The last float time of the first phase A (cos(t/6) >= 0) and the first of the phase B after it.
-float lastTimeOfFirstPhaseA() {
-    float t = static_cast<float>(3 * 3.14159265358979323846L);
-    while (cosl(static_cast<long double>(t) / 6) < 0) t = std::nextafter(t, 0.0f);
-    while (cosl(static_cast<long double>(std::nextafter(t, 10.0f)) / 6) >= 0) {
-        t = std::nextafter(t, 10.0f);
-    }
-    return t;
-}
-
 TEST(FractalEquivalence, WholeFramesInBothPhases) {
     Tally tally;
     const std::vector<vec2<float>> frame = framePoints(1);
@@ -109,7 +99,7 @@ TEST(FractalEquivalence, WholeFramesInBothPhases) {
 }
 
 TEST(FractalEquivalence, SampledFramesAtManyTimes) {
-    const float switchA = lastTimeOfFirstPhaseA();
+    const float switchA = support::lastTimeOfFirstPhaseA();
     const float times[] = {0.0f,     0.5f,     switchA,  std::nextafter(switchA, 10.0f),
                            12.0f,    33.3f,    57.0f,    10000.5f,
                            12345.6f, 36000.0f, 86399.5f, 200000.25f};
