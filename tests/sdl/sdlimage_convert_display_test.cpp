@@ -34,7 +34,7 @@ extern "C" SDL_Surface* SDL_ConvertSurface(SDL_Surface* src, SDL_PixelFormat* fm
 
 namespace {
 
-using support::ScratchDir;
+using support::TempDir;
 using support::writeFile;
 
 const std::vector<uint32_t> PIXELS = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000,
@@ -50,7 +50,7 @@ class SDLImageConversion : public ::testing::Test {
 };
 
 TEST_F(SDLImageConversion, AsksForTheRgbaLayoutWithNoFlags) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir.file("six.bmp"), support::bmpFile(3, 2, PIXELS));
     sdl::SDLImage image(dir.file("six.bmp"));
     ASSERT_EQ(conversions, 1);
@@ -78,7 +78,7 @@ TEST_F(SDLImageConversion, AsksForTheRgbaLayoutWithNoFlags) {
 // A failed conversion names the file; the loaded surface stays held until the image goes (the
 // sanitizer build would report it if it were lost).
 TEST_F(SDLImageConversion, FailureKeepsTheLoadedSurface) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string name = dir.file("six-%s.bmp");
     writeFile(name, support::bmpFile(3, 2, PIXELS));
     failConversion = true;
@@ -103,7 +103,7 @@ TEST_F(SDLImageConversion, FailureKeepsTheLoadedSurface) {
 }
 
 TEST_F(SDLImageConversion, FailureReachesTheImageCaller) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir.file("six.bmp"), support::bmpFile(3, 2, PIXELS));
     failConversion = true;
     EXPECT_THROW(util::Image{dir.file("six.bmp")}, sdl::SDLError);

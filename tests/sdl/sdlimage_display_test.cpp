@@ -12,7 +12,7 @@
 
 namespace {
 
-using support::ScratchDir;
+using support::TempDir;
 using support::writeFile;
 
 // Top row red, green, blue; bottom row half-transparent white, black, a mixed colour.
@@ -31,7 +31,7 @@ TEST(SDLImage, WithoutFileNameHoldsNoSurface) {
 }
 
 TEST(SDLImage, ConvertsToRgbaWordsWithRedInTheLowestByte) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir.file("six.png"), support::pngFile(3, 2, PIXELS));
     sdl::SDLImage image(dir.file("six.png"));
     const SDL_Surface* surface = image.surface();
@@ -61,7 +61,7 @@ TEST(SDLImage, ConvertsToRgbaWordsWithRedInTheLowestByte) {
 }
 
 TEST(SDLImage, ConstructorWithFileNameLoadsOrThrows) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir.file("six.bmp"), support::bmpFile(3, 2, PIXELS));
     sdl::SDLImage image(dir.file("six.bmp"));
     ASSERT_NE(image.surface(), nullptr);
@@ -79,7 +79,7 @@ struct BadFile {
 
 // Files SDL_image cannot read: each is "Unable to load image" with the file name, no surface.
 TEST(SDLImage, UnreadableFilesAreErrors) {
-    ScratchDir dir;
+    TempDir dir;
     const std::vector<uint8_t> png = support::pngFile(3, 2, PIXELS);
     std::vector<uint8_t> truncated(png.begin(), png.begin() + 60);
     std::vector<uint8_t> badChecksum = png;
@@ -123,7 +123,7 @@ TEST(SDLImage, UnreadableFilesAreErrors) {
 
 // SDL_image finds PNG and BMP by their content, whatever the name says.
 TEST(SDLImage, ContentDecidesOverExtension) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir.file("really-png.bmp"), support::pngFile(3, 2, PIXELS));
     sdl::SDLImage image(dir.file("really-png.bmp"));
     EXPECT_EQ(surfaceWords(image.surface()), PIXELS);
@@ -132,7 +132,7 @@ TEST(SDLImage, ContentDecidesOverExtension) {
 // The surface of an earlier load is freed by the next one, whether that one succeeds or not.
 // An extra reference keeps the first surface alive, so its count shows the release.
 TEST(SDLImage, SecondLoadReleasesTheFirstSurface) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir.file("a.png"), support::pngFile(3, 2, PIXELS));
     writeFile(dir.file("b.png"), support::pngFile(1, 1, {0xFF0000FF}));
     sdl::SDLImage image(dir.file("a.png"));
@@ -154,7 +154,7 @@ TEST(SDLImage, SecondLoadReleasesTheFirstSurface) {
 
 // The converted surface is a plain software surface: lock and unlock leave it alone.
 TEST(SDLImage, SoftwareSurfaceIsNotLocked) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir.file("six.png"), support::pngFile(3, 2, PIXELS));
     sdl::SDLImage image(dir.file("six.png"));
     image.lock();
@@ -165,7 +165,7 @@ TEST(SDLImage, SoftwareSurfaceIsNotLocked) {
 
 // An image without a surface, never loaded or after a failed load, has nothing to lock.
 TEST(SDLImage, LockAndUnlockWithoutASurfaceDoNothing) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir.file("six.png"), support::pngFile(3, 2, PIXELS));
     writeFile(dir.file("text.png"), std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i'});
     sdl::SDLImage never;
@@ -189,7 +189,7 @@ TEST(SDLImage, LockAndUnlockWithoutASurfaceDoNothing) {
 
 // A run-length encoded surface must be locked before its pixels are read: locking decodes it.
 TEST(SDLImage, EncodedSurfaceIsLockedAndUnlocked) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir.file("six.png"), support::pngFile(3, 2, PIXELS));
     sdl::SDLImage image(dir.file("six.png"));
     SDL_Surface* surface = image.surface();

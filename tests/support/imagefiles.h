@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 // Small image files made by the tests themselves. Pixels are given as RGBA words (red in the
 // lowest byte, alpha in the highest), top row first, each row from its left end.
 namespace support {
@@ -20,23 +22,5 @@ std::vector<uint8_t> bmpFile(int32_t width, int32_t height, const std::vector<ui
 
 // An uncompressed 32-bit true-colour TGA, top row first.
 std::vector<uint8_t> tgaFile(uint16_t width, uint16_t height, const std::vector<uint32_t>& pixels);
-
-void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
-
-// A fresh directory for one test's files, removed with everything in it at the end.
-class ScratchDir {
-  public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    // The path of name inside the directory, as a string for the loaders.
-    std::string file(const std::string& name) const;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 }  // namespace support

@@ -31,7 +31,7 @@ class DevilErrors : public ::testing::Test {
 
 // Each code of the table gives its message, the file name placed in as it is.
 TEST_F(DevilErrors, TableOfMessages) {
-    support::ScratchDir dir;
+    support::TempDir dir;
     const std::string name = dir.file("absent-%s%n.png");
     struct Case {
         ILenum code;
@@ -59,7 +59,7 @@ TEST_F(DevilErrors, TableOfMessages) {
 // Any other code after a failed load raises nothing: the bound image is converted and load
 // returns true.
 TEST_F(DevilErrors, OtherCodesAreNotReported) {
-    support::ScratchDir dir;
+    support::TempDir dir;
     util::DevilImage image;
     for (ILenum code :
          {IL_OUT_OF_MEMORY, IL_INVALID_FILE_HEADER, IL_LIB_PNG_ERROR, IL_UNKNOWN_ERROR}) {
@@ -75,7 +75,7 @@ TEST_F(DevilErrors, OtherCodesAreNotReported) {
 
 // A load that succeeds never asks for the error code, so a stale code changes nothing.
 TEST_F(DevilErrors, SuccessfulLoadIgnoresPendingCodes) {
-    support::ScratchDir dir;
+    support::TempDir dir;
     support::writeFile(dir.file("one.png"), support::pngFile(1, 1, {0xFF0000FF}));
     util::DevilImage image;
     forcedError = IL_COULD_NOT_OPEN_FILE;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using support::ScratchDir;
+using support::TempDir;
 using support::writeFile;
 
 // Top row red, green, blue; bottom row half-transparent white, black, a mixed colour.
@@ -76,7 +76,7 @@ TEST(DevilImage, DestructorDeletesTheName) {
 // Every format comes out as RGBA bytes, bound under the image's own name. BMP holds no alpha
 // and is stored by DevIL as BGR before the conversion.
 TEST(DevilImage, LoadConvertsToRgbaBytes) {
-    ScratchDir dir;
+    TempDir dir;
     std::vector<uint32_t> opaque = PIXELS;
     for (uint32_t& p : opaque) {
         p |= 0xFF000000;
@@ -107,7 +107,7 @@ TEST(DevilImage, LoadConvertsToRgbaBytes) {
 }
 
 TEST(DevilImage, MissingFileCannotBeOpened) {
-    ScratchDir dir;
+    TempDir dir;
     util::DevilImage image;
     // The name goes into the message as it is, never read as a format.
     const std::string name = dir.file("absent-%s%n%x.png");
@@ -117,7 +117,7 @@ TEST(DevilImage, MissingFileCannotBeOpened) {
 // DevIL picks the reader by extension and, failing that, by content; with neither it reports
 // the format as unknown.
 TEST(DevilImage, UnknownExtensionIsUnrecognisedFormat) {
-    ScratchDir dir;
+    TempDir dir;
     util::DevilImage image;
     writeFile(dir.file("notes.xyz"), {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'});
     for (const char* name : {"notes.xyz", "absent.xyz"}) {
@@ -128,7 +128,7 @@ TEST(DevilImage, UnknownExtensionIsUnrecognisedFormat) {
 }
 
 TEST(DevilImage, KnownContentUnderUnknownExtensionLoads) {
-    ScratchDir dir;
+    TempDir dir;
     util::DevilImage image;
     writeFile(dir.file("six.xyz"), support::pngFile(3, 2, PIXELS));
     EXPECT_TRUE(image.load(dir.file("six.xyz")));
@@ -144,9 +144,9 @@ TEST(DevilImage, EmptyNameIsInvalidParameter) {
 // DevIL's other failure codes go unreported: load still converts the bound image and returns
 // true.
 TEST(DevilImage, OtherFailuresReturnTrue) {
-    ScratchDir dir;
+    TempDir dir;
     const std::vector<uint8_t> png = support::pngFile(3, 2, PIXELS);
-    writeFile(dir.file("empty.png"), {});
+    writeFile(dir.file("empty.png"), "");
     writeFile(dir.file("cut.png"), std::vector<uint8_t>(png.begin(), png.begin() + 60));
     writeFile(dir.file("huge.png"), support::pngFile(100000, 100000, {}));
     std::filesystem::create_directory(dir.path() / "folder.png");
@@ -162,7 +162,7 @@ TEST(DevilImage, OtherFailuresReturnTrue) {
 }
 
 TEST(DevilImage, OneImageLoadsAgain) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir.file("six.png"), support::pngFile(3, 2, PIXELS));
     writeFile(dir.file("one.tga"), support::tgaFile(1, 1, {0xFF0000FF}));
     util::DevilImage image;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using support::ScratchDir;
+using support::TempDir;
 using support::writeFile;
 
 // Top row red, green, blue; bottom row half-transparent white, black, a mixed colour.
@@ -40,7 +40,7 @@ const Format FORMATS[] = {
 // Six words, the top row's three first, from every format SDL_image reads here; BMP has no
 // alpha, so its pixels come out opaque.
 TEST(Image, ThreeByTwoGivesSixWordsTopRowFirst) {
-    ScratchDir dir;
+    TempDir dir;
     for (const Format& format : FORMATS) {
         SCOPED_TRACE(format.name);
         writeFile(dir.file(format.name), format.file(PIXELS));
@@ -52,7 +52,7 @@ TEST(Image, ThreeByTwoGivesSixWordsTopRowFirst) {
 }
 
 TEST(Image, OpaqueRedReadsFF0000FF) {
-    ScratchDir dir;
+    TempDir dir;
     writeFile(dir.file("red.bmp"), support::bmpFile(1, 1, {0x000000FF}));
     const util::Image image(dir.file("red.bmp"));
     EXPECT_EQ(image.data(), std::vector<uint32_t>{0xFF0000FF});
@@ -61,7 +61,7 @@ TEST(Image, OpaqueRedReadsFF0000FF) {
 // A width whose BMP rows are padded, and a PNG whose image data spans several zlib blocks: the
 // words still come out row after row with nothing between rows.
 TEST(Image, LargerImagesKeepRowOrder) {
-    ScratchDir dir;
+    TempDir dir;
     struct Size {
         int width;
         int height;
@@ -91,7 +91,7 @@ TEST(Image, LargerImagesKeepRowOrder) {
 }
 
 TEST(Image, MissingFileIsAnError) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string name = dir.file("absent.png");
     try {
         util::Image image(name);
@@ -103,9 +103,9 @@ TEST(Image, MissingFileIsAnError) {
 
 // Bad files reach the caller as SDLError from the Image constructor too, with nothing left over.
 TEST(Image, BadFilesAreErrors) {
-    ScratchDir dir;
+    TempDir dir;
     const std::vector<uint8_t> png = support::pngFile(3, 2, PIXELS);
-    writeFile(dir.file("empty.png"), {});
+    writeFile(dir.file("empty.png"), "");
     writeFile(dir.file("cut.png"), std::vector<uint8_t>(png.begin(), png.end() - 20));
     writeFile(dir.file("huge.bmp"), support::bmpFile(3, std::numeric_limits<int32_t>::min(), {}));
     std::filesystem::create_directory(dir.path() / "folder.png");
