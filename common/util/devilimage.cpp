@@ -11,6 +11,9 @@ DevilState* devilState = nullptr;
 // Set by the first DevilImage, which initialises IL and ILU once more after DevilState did.
 bool imagesInitialised = false;
 
+// DevIL 1.7.8 keeps at most 32 error codes; draining a few more costs nothing.
+constexpr int ERROR_STACK_DEPTH = 64;
+
 }  // namespace
 
 DevilState& DevilState::instance() {
@@ -40,6 +43,13 @@ DevilImage::~DevilImage() { ilDeleteImages(1, &id_); }
 
 bool DevilImage::load(const std::string& fileName) {
     ilBindImage(id_);
+    // The origin is a process-wide setting that ilInit resets, so it is set on every load.
+    ilEnable(IL_ORIGIN_SET);
+    ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
+    // DevIL keeps a stack of codes and hands out the latest first; one left over from an earlier
+    // call must not name this load's failure.
+    for (int i = 0; i < ERROR_STACK_DEPTH && ilGetError() != IL_NO_ERROR; ++i) {
+    }
     if (!ilLoadImage(fileName.c_str())) {
         switch (ilGetError()) {
             case IL_ILLEGAL_OPERATION:
@@ -51,10 +61,15 @@ bool DevilImage::load(const std::string& fileName) {
             case IL_INVALID_EXTENSION:
                 throw DevilError("devIL : format du fichier " + fileName + " non reconnu");
             default:
-                break;
+                // An empty, cut or malformed file, a directory, or a variant the reader does not
+                // know (DevIL's BMP reader takes only the 40-byte header): the image was not
+                // replaced, so nothing of it may be taken for the file's picture.
+                throw DevilError("devIL : Impossible de lire " + fileName);
         }
     }
-    ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE);
+    if (!ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE)) {
+        throw DevilError("devIL : Impossible de convertir " + fileName + " en RGBA");
+    }
     return true;
 }
 
