@@ -176,6 +176,35 @@ TEST(DevilImage, FailedReadsAreReported) {
     }
 }
 
+// DevIL sizes its buffers as a 32-bit product: a BMP whose pixels need 2^32 bytes or more is
+// refused before DevIL's reader sees it (it would write past the wrapped buffer, or report
+// success for an image of no bytes), and so is any image whose buffer is smaller than its size
+// says (DevIL's FTX reader reports success for one).
+TEST(DevilImage, SizesDevilCannotHoldAreUnreadable) {
+    ScratchDir dir;
+    std::vector<uint8_t> noBytes = support::bmpFileWithHeader(65536, 65536, {}, 40);
+    noBytes[28] = 32;  // 32 bits per pixel: 2^32 bytes, wrapped to none
+    std::vector<uint8_t> ftx = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0};  // 65536 x 65536
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"no-bytes.bmp", noBytes},
+        {"wrapped.bmp", support::bmpFileWithHeader(0x40000001, 4, {}, 40)},
+        {"top-down.bmp", support::bmpFileWithHeader(0x40000001, -4, {}, 40)},
+        {"bmp-content.xyz", support::bmpFileWithHeader(0x40000001, 4, {}, 40)},
+        {"no-bytes.ftx", ftx},
+    };
+    util::DevilImage image;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.file(c.name), c.bytes);
+        EXPECT_EQ(loadError(image, dir.file(c.name)),
+                  "devIL : Impossible de lire " + dir.file(c.name));
+    }
+}
+
 // ilSetError is DevIL's own, exported but left out of its header.
 extern "C" void ILAPIENTRY ilSetError(ILenum error);
 
