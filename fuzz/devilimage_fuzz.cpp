@@ -5,8 +5,9 @@
 // extension (modulo the table's size) and the rest is the file. Each extension marks an edge of
 // its own, so libFuzzer keeps seeds of every format.
 //
-// ZARVO_FUZZ_SKIP (e.g. "bmp,psd") names extensions whose inputs are passed over, for runs that
-// must not stop at a known fault inside DevIL.
+// When ZARVO_FUZZ_FORMATS is set (e.g. "bmp,png"), only the extensions it lists are loaded and
+// other inputs are passed over: a run that must not stop at a known fault inside DevIL
+// leaves out the readers that have one.
 #include <IL/il.h>
 
 #include <cstdint>
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::vector<std::string> extensions;
     for (const char* extension : EXTENSIONS) {
         extensions.emplace_back(extension);
-        skipped.push_back(fuzzfile::ScratchFiles::listed("ZARVO_FUZZ_SKIP", extension));
+        skipped.push_back(!fuzzfile::ScratchFiles::chosen(extension));
     }
     static const fuzzfile::ScratchFiles scratch(extensions);
     files = &scratch;

@@ -46,12 +46,12 @@ class ScratchFiles {
         }
     }
 
-    // Whether the comma-separated list in the environment variable names this format: lets a
-    // run leave out readers with known faults of their own.
-    static bool listed(const char* variable, const std::string& format) {
-        const char* list = std::getenv(variable);
-        if (list == nullptr) {
-            return false;
+    // Whether the format is to be loaded: every format, unless ZARVO_FUZZ_FORMATS holds a
+    // comma-separated list of the ones to load.
+    static bool chosen(const std::string& format) {
+        const char* list = std::getenv("ZARVO_FUZZ_FORMATS");
+        if (list == nullptr || *list == '\0') {
+            return true;
         }
         const std::string padded = "," + std::string(list) + ",";
         return padded.find("," + format + ",") != std::string::npos;

@@ -6,8 +6,9 @@
 // claims it, else TGA. The file gets that format's extension, and the format marks an edge of
 // its own so that libFuzzer keeps seeds of every format.
 //
-// ZARVO_FUZZ_SKIP (e.g. "PCX,TIF") names formats whose inputs are passed over, for runs that
-// must not stop at a known fault inside SDL_image.
+// When ZARVO_FUZZ_FORMATS is set (e.g. "BMP,PNG"), only the formats it lists are loaded and
+// other inputs are passed over: a run that must not stop at a known fault inside SDL_image
+// leaves out the readers that have one.
 #include <SDL_image.h>
 
 #include <cstdint>
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::vector<std::string> extensions;
     for (const Format& format : FORMATS) {
         extensions.emplace_back(format.name);
-        skipped.push_back(fuzzfile::ScratchFiles::listed("ZARVO_FUZZ_SKIP", format.name));
+        skipped.push_back(!fuzzfile::ScratchFiles::chosen(format.name));
     }
     static const fuzzfile::ScratchFiles scratch(extensions);
     files = &scratch;
