@@ -1,7 +1,13 @@
 #include "fractal.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "util/trig.h"
 
@@ -52,27 +58,31 @@ bool isPhaseA(long double cosTOverSix) { return cosTOverSix >= 0.0L; }
 // 2. The iteration, the end point, L, the attenuations and every argument of a sine or cosine are
 //    the reference's own operations on the same values. Points are iterated LANES at a time, but
 //    each lane is one point's operations in the reference's order: only the instruction order
-//    across independent points changes, which no rounding depends on.
-// 3. The end point's sines and cosines are the only values computed differently. A float that
-//    depends on them (red, green, blue and phase A's v) is a chain of monotone operations of the
-//    80-bit format: adding 2 (or the other terms of green's sum), dividing by 3, rounding to
-//    float, each non-decreasing in its operand. util::sine/cosine are within TRIG_ERROR (2^-62)
-//    of the true value; the library's sinl/cosl are taken to be within LIBRARY_ERROR (2^-58, 64
-//    units in the last place of a result near 1, where the C library lists one or two for sinl
-//    and cosl, and tests/util/trig_test.cpp finds it within 2^-62 of util::sine/cosine at every
-//    exponent). So the library's value lies in [c - U, c + U] around the
-//    fast value c, U covering both bounds and the rounding of c ± U itself. Pushing both ends
-//    through the same operations brackets the reference's float; when both ends give the same
-//    float, that float is the reference's.
-//    Green's outer sine takes the sum S of three such values: the reference's S lies in
-//    [S_lo, S_hi], the sums of the lower and of the upper ends, and since |sin a - sin b| <=
-//    |a - b| its sine lies within (S_hi - S_lo) + U of sine(S_lo) (plus U for the rounding of
-//    the width and the bounds).
+//    across independent points changes, which no rounding depends on. A lane whose step returns
+//    its z bit for bit is stopped (see iterate).
+// 3. The end point's sines and cosines are the only values computed differently: in double
+//    precision, two lanes to an SSE2 instruction (see the kernel below), within FAST_TRIG_ERROR
+//    (2^-51) of the true value of the reference's own 80-bit argument. The library's sinl/cosl
+//    are taken to be within LIBRARY_ERROR (2^-58, 64 units in the last place of a result near 1,
+//    where the C library lists one or two for sinl and cosl; tests/util/trig_oracle_test.cpp
+//    holds it to MPFR at every exponent). A float that depends on them (red,
+//    green, blue and phase A's v) is the rounding to float of a monotone function of the
+//    library's value: red and blue round (c + 2)/3, carried in the 80-bit format, which lies
+//    within 2^-64 of the exact (c + 2)/3; v rounds c itself. The fast side computes the same
+//    expression m in double (within 2^-53 of its exact value) from its own c, so the
+//    reference's unrounded value lies within a constant D of m (the bounds below). When m - D
+//    and m + D round to the same float, rounding being monotone, that float is the reference's.
+//    Green's outer sine takes the sum S of three such values: the reference's S (two 80-bit
+//    sums, within 2^-62 of the exact sum of the library's values) lies within 3·(FAST_TRIG_ERROR
+//    + LIBRARY_ERROR) + 2^-51 (the two double roundings of the fast sum) of the fast S, and since
+//    |sin a - sin b| <= |a - b| the outer sines differ by that much more.
 // 4. When the ends give different floats, or an argument is not finite, that point's floats are
 //    computed with sinl/cosl exactly as the reference does: fractalColors counts these points.
-//    With U = 2^-57 an undecided rounding needs the value within about 2^-56 of a float rounding
-//    boundary, some 2^-30 of the floats' spacing or less: in practice the points that take this
-//    path are those whose end point overflowed (their arguments are not finite).
+//    An undecided rounding needs the value within about 2^-49 of a float rounding boundary,
+//    some 2^-25 of the floats' spacing: in practice the points that take this path are those
+//    whose end point overflowed or became NaN (their arguments are not finite). An argument of
+//    2^20 or more, finite, takes util::sine/cosine (within 2^-62, and 2^-54 more for the
+//    rounding to double), which the same bounds cover.
 
 FractalFrame::FractalFrame(float time) : t(time) {
     const long double lt = t;
@@ -89,12 +99,96 @@ namespace {
 // operations and float roundings; eight independent chains keep the floating-point units busy.
 constexpr int LANES = 8;
 
-// The assumed bound on sinl/cosl's error, and the half-width of the interval around a fast value
-// that holds the library's: TRIG_ERROR + LIBRARY_ERROR plus half a unit in the last place of a
-// value below 2, for the rounding of c ± U.
-constexpr long double LIBRARY_ERROR = 0x1p-58L;
-constexpr long double U = 0x1p-57L;
-static_assert(U >= util::TRIG_ERROR + LIBRARY_ERROR + 0x1p-64L);
+// Eight doubles, or eight 64-bit integers, one per lane: the compiler splits every operation
+// into four SSE2 instructions of two lanes each. They never cross this file's interface, so the
+// warning that AVX-512 would pass them differently does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Doubles = double __attribute__((vector_size(8 * LANES)));
+using Integers = long long __attribute__((vector_size(8 * LANES)));
+
+// The assumed bound on sinl/cosl's error, as a double.
+constexpr double LIBRARY_ERROR = static_cast<double>(util::LIBRARY_ERROR);
+static_assert(LIBRARY_ERROR <= 0x1p-58, "the reaches below are computed for 2^-58");
+
+// The double sine and cosine (see the kernel) are within FAST_TRIG_ERROR of the true value for
+// arguments below FAST_TRIG_LIMIT in magnitude.
+constexpr double FAST_TRIG_ERROR = 0x1p-51;
+constexpr double FAST_TRIG_LIMIT = 0x1p20;
+static_assert(FAST_TRIG_ERROR >= util::TRIG_ERROR + 0x1p-54);
+
+// The half-widths around the fast m of each float (point 3 above); each also covers the double
+// rounding of m ± D itself (2^-53 for a value up to 1 + 2^-51).
+//   red, blue: D = (FAST_TRIG_ERROR + LIBRARY_ERROR)/3 + 2^-53 + 2^-64 + 2^-53 < 0.84·2^-51.
+constexpr double THIRD_REACH = 0x1p-51;
+//   v: D = FAST_TRIG_ERROR + LIBRARY_ERROR + 2^-53 < 1.26·2^-51.
+constexpr double V_REACH = 0x1p-50;
+//   green: W = 3·(FAST_TRIG_ERROR + LIBRARY_ERROR) + 2^-51 + 2^-62 < 4.03·2^-51 between the two
+//   sums, the outer sines within FAST_TRIG_ERROR + W + LIBRARY_ERROR < 5.04·2^-51 of each other,
+//   and D = that / 3 + 2^-53 + 2^-64 + 2^-53 < 2.19·2^-51.
+constexpr double GREEN_REACH = 0x1p-49;
+
+// Cody and Waite's constants: π/2 = P1 + P2 + P3 + τ with P1 and P2 of 32 bits and |τ| < 2^-116.
+constexpr double TWO_OVER_PI = 0x1.45f306dc9c883p-1;
+constexpr double PI2_1 = 0xC90FDAA2p-31;
+constexpr double PI2_2 = 0x2168C234p-63;
+constexpr double PI2_3 = static_cast<double>(0xC4C6628B80DC1CD1p-127L);
+// Adding and subtracting 1.5·2^52 rounds a double below 2^51 to the nearest integer, which then
+// sits in the low bits of the sum's significand.
+constexpr double TO_INTEGER = 0x1.8p52;
+
+// Taylor coefficients, 1/k! rounded to double: sine's from r^3 to r^17, cosine's from r^4 to r^16.
+constexpr double SIN_COEFFICIENTS[8] = {
+    -0x1.5555555555555p-3,  0x1.1111111111111p-7,  -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19,
+    -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49,
+};
+constexpr double COS_COEFFICIENTS[7] = {
+    0x1.5555555555555p-5,  -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16, -0x1.27e4fb7789f5cp-22,
+    0x1.1eed8eff8d898p-29, -0x1.93974a8c07c9dp-37, 0x1.ae7f3e733b81fp-45,
+};
+
+inline Doubles splat(double v) { return Doubles{} + v; }
+
+// sin(hi + lo) (quarterTurns 0) or cos(hi + lo) (quarterTurns 1) per lane, for |hi| <
+// FAST_TRIG_LIMIT and hi + lo exactly the wanted argument (|lo| at most half a unit in the last
+// place of hi). Error bound, u = 2^-53:
+// - Reduction: n = hi·2/π rounded to an integer is below 2^20 and within 1/2 + 2^-32 of
+//   hi·2/π, so |r| <= π/4 + 2^-31. n·P1 and n·P2 are exact (52 bits). hi - n·P1 is exact: for
+//   n = 0 it is hi, otherwise |hi| >= 0.78 and both are multiples of 2^-53 while the difference
+//   is below 1. The tail lo - n·P2 - n·P3 is below 2^-12 and rounds twice by at most 2^-65, n·τ
+//   < 2^-96, and the final sum r = (hi - n·P1) + tail rounds by at most 2^-54: r is within
+//   0.51u of the true reduced argument, which moves sine and cosine by as much.
+// - Sine: r + r·(z·P(z)), z = r², P(z) = S3 + S5·z + ...; the series stops after r^17/17!
+//   (the first omitted term is below 2^-63). r·z·P is at most 0.081 and carries about 4.7
+//   roundings of u relative (z, Horner's last sum and S3's own rounding, whose later terms are
+//   at most 3% of S3, and two products): 0.38u. The final sum rounds by 0.5u. Total below 1.4u.
+// - Cosine: (1 - z/2) + z²·Q(z), Q = C4 + C6·z + ...; the series stops after r^16/16! (first
+//   omitted term below 2^-58). z's rounding reaches the result halved (0.25u), 1 - z/2 rounds
+//   by 0.5u, z²·Q is at most 0.016 with about 5.6 relative roundings (0.09u), the final sum
+//   rounds by 0.5u. Total with the reduction below 1.9u.
+// - The quarter turns pick the kernel and its sign with masks and a flipped sign bit, which are
+//   exact. So both are within 1.9u < 2^-52 of the true value: FAST_TRIG_ERROR gives a factor 2.
+inline Doubles sineOrCosine(Doubles hi, Doubles lo, long long quarterTurns) {
+    const Doubles shifted = hi * TWO_OVER_PI + TO_INTEGER;
+    const Doubles n = shifted - TO_INTEGER;
+    const Doubles t1 = hi - n * PI2_1;
+    const Doubles tail = (lo - n * PI2_2) - n * PI2_3;
+    const Doubles r = t1 + tail;
+    const Doubles z = r * r;
+    Doubles ps = splat(SIN_COEFFICIENTS[7]);
+    for (int i = 6; i >= 0; --i) ps = ps * z + SIN_COEFFICIENTS[i];
+    const Doubles s = r + r * (z * ps);
+    Doubles pc = splat(COS_COEFFICIENTS[6]);
+    for (int i = 5; i >= 0; --i) pc = pc * z + COS_COEFFICIENTS[i];
+    const Doubles c = (1.0 - z * 0.5) + (z * z) * pc;
+    // sin(x) = [sin r, cos r, -sin r, -cos r][n mod 4], and cos x is sin x a quarter turn on.
+    const Integers quadrant = (std::bit_cast<Integers>(shifted) + quarterTurns) & 3;
+    const Integers cosineMask = -(quadrant & 1);
+    const Integers sign = (quadrant >> 1) << 63;
+    const Integers bits =
+        ((std::bit_cast<Integers>(s) & ~cosineMask) | (std::bit_cast<Integers>(c) & cosineMask)) ^
+        sign;
+    return std::bit_cast<Doubles>(bits);
+}
 
 // The floats of a point's colour that depend on its end point's sines and cosines.
 struct ColorTerms {
@@ -107,6 +201,11 @@ struct PointState {
     float x, y;
     Complex z;
 };
+
+inline bool sameBits(Complex a, Complex b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
 
 inline bool finite(long double a) { return std::fabs(a) <= LDBL_MAX; }
 
@@ -130,74 +229,93 @@ ColorTerms libraryTerms(const PointState& p, long double lt, float length) {
     return terms;
 }
 
-// The same floats from util::sine/cosine for Lanes points, or false in ok[i] when an argument is
-// not finite or the bounds leave one of point i's floats undecided. The sines and cosines of all
-// lanes are evaluated together, which lets their long dependency chains overlap.
-template <bool PhaseA, int Lanes>
+// The arguments of one sine or cosine for every lane, each the reference's 80-bit value a cut
+// into hi = a rounded to double and lo = a - hi: both exact, since a - hi is a multiple of a's
+// last place below 2^-53 of a, so of at most 11 significant bits. A lane whose argument is not
+// below FAST_TRIG_LIMIT gets 0 here and its value from util::sine/cosine in patch().
+struct Arguments {
+    alignas(64) double hi[LANES];
+    alignas(64) double lo[LANES];
+    long double large[LANES];
+    unsigned largeLanes = 0;
+
+    void set(int lane, long double a) {
+        const double h = static_cast<double>(a);
+        if (std::fabs(h) < FAST_TRIG_LIMIT) {
+            hi[lane] = h;
+            lo[lane] = static_cast<double>(a - h);
+        } else {
+            hi[lane] = 0.0;
+            lo[lane] = 0.0;
+            large[lane] = a;
+            largeLanes |= 1u << lane;
+        }
+    }
+
+    Doubles values(bool cosine) const {
+        Doubles h, l;
+        std::memcpy(&h, hi, sizeof h);
+        std::memcpy(&l, lo, sizeof l);
+        Doubles v = sineOrCosine(h, l, cosine ? 1 : 0);
+        for (unsigned lanes = largeLanes; lanes != 0; lanes &= lanes - 1) {
+            const int i = std::countr_zero(lanes);
+            v[i] = static_cast<double>(cosine ? util::cosine(large[i]) : util::sine(large[i]));
+        }
+        return v;
+    }
+};
+
+// The float that the reference rounds m to, or false when m - reach and m + reach round apart.
+inline bool decided(double m, double reach, float& out) {
+    const float low = static_cast<float>(m - reach);
+    out = low;
+    return low == static_cast<float>(m + reach);
+}
+
+// The same floats as libraryTerms from the double sine and cosine for LANES points, or false in
+// ok[i] when an argument is not finite or the bounds leave one of point i's floats undecided.
+template <bool PhaseA>
 void fastTerms(const PointState* points, long double lt, const float* length, ColorTerms* terms,
                bool* ok) {
-    // Per lane: red's cosine, blue's sine, and green's three inner terms.
-    constexpr int INNER = 5;
-    long double arguments[INNER * Lanes];
-    long double values[INNER * Lanes];
-    util::Trig functions[INNER * Lanes];
-    for (int i = 0; i < Lanes; ++i) {
+    Arguments redArgument, blueArgument, firstArgument, secondArgument, thirdArgument,
+        phaseArgument;
+    for (int i = 0; i < LANES; ++i) {
         const long double zx = points[i].z.x;
         const long double zy = points[i].z.y;
-        long double* a = arguments + INNER * i;
-        a[0] = zx + zx - lt;
-        a[1] = zy + zy - lt;
-        a[2] = lt + lt + zx;
-        a[3] = zy;
-        a[4] = length[i] + lt;
-        ok[i] = finite(a[0]) && finite(a[1]) && finite(a[2]) && finite(a[3]) && finite(a[4]);
+        long double a[6] = {zx + zx - lt,   zy + zy - lt,
+                            lt + lt + zx,   zy,
+                            length[i] + lt, PhaseA ? phaseAArgument(points[i], lt) : 0.0L};
+        ok[i] = true;
+        for (long double v : a) ok[i] = ok[i] && finite(v);
         if (!ok[i]) {
-            // The library computes this point; keep the library out of the block.
-            for (int j = 0; j < INNER; ++j) a[j] = 0.0L;
+            // The library computes this point; keep the infinities and NaNs out of the kernels.
+            for (long double& v : a) v = 0.0L;
         }
-        util::Trig* f = functions + INNER * i;
-        f[0] = util::Trig::COSINE;
-        f[1] = util::Trig::SINE;
-        f[2] = util::Trig::SINE;
-        f[3] = util::Trig::COSINE;
-        f[4] = util::Trig::SINE;
+        redArgument.set(i, a[0]);
+        blueArgument.set(i, a[1]);
+        firstArgument.set(i, a[2]);
+        secondArgument.set(i, a[3]);
+        thirdArgument.set(i, a[4]);
+        if (PhaseA) phaseArgument.set(i, a[5]);
     }
-    util::sinesAndCosines(arguments, functions, values);
-
-    // Per lane: green's outer sine at the lower end of its argument, and phase A's cosine.
-    constexpr int OUTER = PhaseA ? 2 : 1;
-    long double outerArguments[OUTER * Lanes];
-    long double outerValues[OUTER * Lanes];
-    util::Trig outerFunctions[OUTER * Lanes];
-    long double reach[Lanes];
-    for (int i = 0; i < Lanes; ++i) {
-        const long double* v = values + INNER * i;
-        terms[i].red = third(v[0] - U);
-        terms[i].blue = third(v[1] - U);
-        ok[i] = ok[i] && terms[i].red == third(v[0] + U) && terms[i].blue == third(v[1] + U);
-        const long double low = ((v[2] - U) + (v[3] - U)) + (v[4] - U);
-        const long double high = ((v[2] + U) + (v[3] + U)) + (v[4] + U);
-        reach[i] = (high - low) + 2 * U;
-        outerArguments[OUTER * i] = low;
-        outerFunctions[OUTER * i] = util::Trig::SINE;
+    const Doubles redM = (redArgument.values(true) + 2.0) / 3.0;
+    const Doubles blueM = (blueArgument.values(false) + 2.0) / 3.0;
+    const Doubles sum =
+        (firstArgument.values(false) + secondArgument.values(true)) + thirdArgument.values(false);
+    // |sum| <= 3 + 2^-49, far below FAST_TRIG_LIMIT, and exactly the fast S: lo = 0.
+    const Doubles greenM = (sineOrCosine(sum, Doubles{}, 0) + 2.0) / 3.0;
+    Doubles v{};
+    if (PhaseA) v = phaseArgument.values(true);
+    for (int i = 0; i < LANES; ++i) {
+        bool known = decided(redM[i], THIRD_REACH, terms[i].red);
+        known = decided(blueM[i], THIRD_REACH, terms[i].blue) && known;
+        known = decided(greenM[i], GREEN_REACH, terms[i].green) && known;
         if (PhaseA) {
-            outerArguments[OUTER * i + 1] = phaseAArgument(points[i], lt);
-            outerFunctions[OUTER * i + 1] = util::Trig::COSINE;
-        }
-    }
-    util::sinesAndCosines(outerArguments, outerFunctions, outerValues);
-
-    for (int i = 0; i < Lanes; ++i) {
-        const long double outer = outerValues[OUTER * i];
-        terms[i].green = third(outer - reach[i]);
-        ok[i] = ok[i] && terms[i].green == third(outer + reach[i]);
-        if (PhaseA) {
-            const long double v = outerValues[OUTER * i + 1];
-            terms[i].v = static_cast<float>(v - U);
-            ok[i] = ok[i] && terms[i].v == static_cast<float>(v + U);
+            known = decided(v[i], V_REACH, terms[i].v) && known;
         } else {
             terms[i].v = 0.0f;
         }
+        ok[i] = ok[i] && known;
     }
 }
 
@@ -215,68 +333,232 @@ Color finish(const PointState& p, const ColorTerms& terms) {
     return col;
 }
 
-// The ten steps for Lanes points at once, each operation done for every lane before the next.
-template <bool PhaseA, int Lanes>
+// One step of the iteration for one point, with the reference's x87 operations.
+template <bool PhaseA>
+Complex step(Complex z, float k, Complex d0, Complex e0) {
+    const Complex w = multiply(z, z);
+    const Complex q = multiply(w, w);
+    const Complex p = multiply(q, z);
+    const Complex f(static_cast<float>(p.x + -1.0L),
+                    static_cast<float>(static_cast<long double>(p.y) + k));
+    const Complex g = PhaseA ? q
+                             : Complex(static_cast<float>(static_cast<long double>(q.x) + z.x),
+                                       static_cast<float>(static_cast<long double>(q.y) + z.y));
+    const Complex h = multiply(d0, g);
+    const Complex n = mulDivNorm(f, h);
+    const Complex m = multiply(e0, n);
+    return z - m;
+}
+
+// The step in SSE2 doubles, for all lanes at once. Every float of the step is the rounding of an
+// exact value v (a product of two floats, or a sum of two of them, is exact in both formats;
+// the division is treated apart below): the x87 step rounds v to 64 bits and then to float, the
+// double step rounds it to 53 bits and then to float (a float sum such as z - m rounds v once).
+// Rounding to 53 or 64 bits is monotone and keeps every float and every midpoint between two
+// floats, so either double rounding gives the float nearest v unless its intermediate is a
+// midpoint; and if the 64-bit one is a midpoint, the 53-bit one is the same midpoint (it lies
+// within 2^-64 of v, and the midpoint is a 53-bit number). So the two steps give the same float
+// wherever the double is not a midpoint: an exact check per rounding. Rounding to the subnormal
+// floats has midpoints that this check does not see, and infinities and NaNs are left to the
+// x87 rules (NaN operands propagate differently in the two), so a value that is not zero and
+// not in [2^-126, 2^128) marks the lane as well. A marked lane's step is done again in x87 from
+// the same z.
+//
+// The quotients: the x87 step divides the 64-bit numerator N (v to within 2^-64) by the float d
+// and rounds to 64 bits, the double step divides v rounded to 53 bits and rounds to 53: the two
+// quotients are within 2·2^-53 + 2·2^-64 < 2^-51.9 of each other, relative. Both ends of
+// y·(1 ± 2^-50), rounded to double, still hold the x87 quotient, and when they round to the
+// same float that float is the x87 step's.
+// Two lanes of doubles in SSE2 registers.
+using Pair = __m128d;
+
+// The marks of one step for a pair of lanes; see roundedPair and quotientPair.
+struct Marks {
+    __m128i midpoint = _mm_setzero_si128();  // in the low 32-bit halves of the doubles
+    __m128i range = _mm_setzero_si128();     // in the high halves
+    __m128 quotient = _mm_setzero_ps();      // in the two low floats
+
+    // Bit i set when lane i of the pair is marked.
+    unsigned lanes() const {
+        const unsigned m = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(midpoint)));
+        const unsigned r = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(range)));
+        const unsigned q = static_cast<unsigned>(_mm_movemask_ps(quotient));
+        return (((m & 1) | ((r >> 1) & 1) | (q & 1)) ? 1u : 0u) |
+               (((m & 4) | (r & 8) | (q & 2)) ? 2u : 0u);
+    }
+};
+
+inline Pair add(Pair a, Pair b) { return _mm_add_pd(a, b); }
+inline Pair sub(Pair a, Pair b) { return _mm_sub_pd(a, b); }
+inline Pair mul(Pair a, Pair b) { return _mm_mul_pd(a, b); }
+inline Pair broadcast(double v) { return _mm_set1_pd(v); }
+
+// v outside [2^-126, 2^128) and not zero marks the lane: the high 32 bits of a double in that
+// range lie in [0x38100000, 0x47F00000), and a zero high half is a zero (the exact values here
+// are never below 2^-300).
+inline void markRange(Pair v, Marks& marks) {
+    const __m128i magnitude = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi32(0x7FFFFFFF));
+    // magnitude - 0x38100000 >= 0x0FE00000 as unsigned numbers, with signed compares.
+    const __m128i offset = _mm_xor_si128(_mm_sub_epi32(magnitude, _mm_set1_epi32(0x38100000)),
+                                         _mm_set1_epi32(static_cast<int>(0x80000000u)));
+    const __m128i outside =
+        _mm_cmpgt_epi32(offset, _mm_set1_epi32(static_cast<int>(0x0FDFFFFFu ^ 0x80000000u)));
+    const __m128i zero = _mm_cmpeq_epi32(magnitude, _mm_setzero_si128());
+    marks.range = _mm_or_si128(marks.range, _mm_andnot_si128(zero, outside));
+}
+
+inline Pair toFloat(Pair v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
+
+// v rounded to float; a midpoint between two floats (bit 28 of the significand set, the bits
+// below it clear) or a value out of range marks the lane.
+inline Pair rounded(Pair v, Marks& marks) {
+    const __m128i low = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi32(0x1FFFFFFF));
+    marks.midpoint = _mm_or_si128(marks.midpoint, _mm_cmpeq_epi32(low, _mm_set1_epi32(0x10000000)));
+    markRange(v, marks);
+    return toFloat(v);
+}
+
+// A sum of two floats that double precision cannot hold exactly has a gap of 30 or more binades
+// between them, so it lies within 2^-29 of the larger one's value, far from every midpoint:
+// neither format then rounds it to a midpoint, and an exact sum is the same value in both.
+// Such a sum needs the range check only.
+inline Pair roundedSum(Pair v, Marks& marks) {
+    markRange(v, marks);
+    return toFloat(v);
+}
+
+inline Pair quotient(Pair numerator, Pair divisor, Marks& marks) {
+    const Pair y = _mm_div_pd(numerator, divisor);
+    const __m128 low = _mm_cvtpd_ps(mul(y, broadcast(1 - 0x1p-50)));
+    const __m128 high = _mm_cvtpd_ps(mul(y, broadcast(1 + 0x1p-50)));
+    marks.quotient = _mm_or_ps(marks.quotient, _mm_cmpneq_ps(low, high));
+    return _mm_cvtps_pd(low);
+}
+
+// The double step for lanes 2p and 2p + 1: z' into next, the marked lanes into the result.
+template <bool PhaseA>
+unsigned stepPair(const double* zxs, const double* zys, const double* ks, double d0y, double e0y,
+                  double* nextX, double* nextY) {
+    Marks marks;
+    const Pair zx = _mm_load_pd(zxs);
+    const Pair zy = _mm_load_pd(zys);
+    const Pair wx = rounded(sub(mul(zx, zx), mul(zy, zy)), marks);
+    const Pair wy = rounded(add(mul(zx, zy), mul(zy, zx)), marks);
+    const Pair qx = rounded(sub(mul(wx, wx), mul(wy, wy)), marks);
+    const Pair qy = rounded(add(mul(wx, wy), mul(wy, wx)), marks);
+    const Pair px = rounded(sub(mul(qx, zx), mul(qy, zy)), marks);
+    const Pair py = rounded(add(mul(qx, zy), mul(qy, zx)), marks);
+    const Pair fx = roundedSum(add(px, broadcast(-1.0)), marks);
+    const Pair fy = roundedSum(add(py, _mm_load_pd(ks)), marks);
+    const Pair gx = PhaseA ? qx : roundedSum(add(qx, zx), marks);
+    const Pair gy = PhaseA ? qy : roundedSum(add(qy, zy), marks);
+    const Pair d0 = broadcast(d0y);
+    const Pair hx = rounded(sub(mul(broadcast(5.0), gx), mul(d0, gy)), marks);
+    const Pair hy = rounded(add(mul(broadcast(5.0), gy), mul(d0, gx)), marks);
+    // |h|² is exactly zero only when h is, in either format: 0.001f then.
+    const Pair norm = add(mul(hx, hx), mul(hy, hy));
+    const Pair zero = _mm_cmpeq_pd(norm, _mm_setzero_pd());
+    const Pair d = _mm_or_pd(_mm_and_pd(zero, broadcast(static_cast<double>(0.001f))),
+                             _mm_andnot_pd(zero, rounded(norm, marks)));
+    const Pair nx = quotient(sub(mul(fx, hx), mul(fy, hy)), d, marks);
+    const Pair ny = quotient(add(mul(fx, hy), mul(fy, hx)), d, marks);
+    const Pair e0 = broadcast(e0y);
+    const Pair mx = rounded(sub(mul(broadcast(2.0), nx), mul(e0, ny)), marks);
+    const Pair my = rounded(add(mul(broadcast(2.0), ny), mul(e0, nx)), marks);
+    _mm_store_pd(nextX, roundedSum(sub(zx, mx), marks));
+    _mm_store_pd(nextY, roundedSum(sub(zy, my), marks));
+    return marks.lanes();
+}
+
+// The ten steps for LANES points, in pairs of lanes.
+template <bool PhaseA>
 void iterate(const FractalFrame& frame, PointState* points) {
-    float k[Lanes];
-    Complex z[Lanes];
-    for (int i = 0; i < Lanes; ++i) {
+    alignas(16) double k[LANES];
+    alignas(16) double zx[LANES];
+    alignas(16) double zy[LANES];
+    for (int i = 0; i < LANES; ++i) {
         const long double lx = points[i].x;
         const long double ly = points[i].y;
-        k[i] = PhaseA ? static_cast<float>(
-                            1 + 0.2L / (((frame.cos15t + lx * points[i].x) + ly * points[i].y) + 1))
-                      : 1.0f;
-        z[i] = Complex(static_cast<float>(lx * k[i]), static_cast<float>(ly * k[i]));
+        const float ki =
+            PhaseA ? static_cast<float>(
+                         1 + 0.2L / (((frame.cos15t + lx * points[i].x) + ly * points[i].y) + 1))
+                   : 1.0f;
+        k[i] = ki;
+        zx[i] = static_cast<float>(lx * ki);
+        zy[i] = static_cast<float>(ly * ki);
     }
     const Complex d0(5.0f, frame.d0y);
     const Complex e0(2.0f, frame.e0y);
-    for (int step = 0; step < 10; ++step) {
-        Complex w[Lanes], q[Lanes], p[Lanes], f[Lanes], g[Lanes], h[Lanes], n[Lanes], m[Lanes];
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) w[i] = multiply(z[i], z[i]);
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) q[i] = multiply(w[i], w[i]);
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) p[i] = multiply(q[i], z[i]);
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) {
-            f[i] = Complex(static_cast<float>(p[i].x + -1.0L),
-                           static_cast<float>(static_cast<long double>(p[i].y) + k[i]));
+    // A step is a function of z alone (k, d0 and e0 are fixed for the point), and the same
+    // operations on the same operands give the same bits. So a lane whose step returns z bit for
+    // bit stays there for the remaining steps: its end point is stored at once and the lane goes
+    // on with z = 0, which the step maps to +0 through zeros and the divisor 0.001f only. That
+    // keeps the lanes that sit at an overflow fixed point, or at NaN, off the x87 step.
+    constexpr unsigned ALL = (1u << LANES) - 1;
+    unsigned stopped = 0;
+    for (int s = 0; s < 10; ++s) {
+        alignas(16) double nextX[LANES];
+        alignas(16) double nextY[LANES];
+        unsigned marked = 0;
+        for (int p = 0; p < LANES; p += 2) {
+            marked |= stepPair<PhaseA>(zx + p, zy + p, k + p, d0.y, e0.y, nextX + p, nextY + p)
+                      << p;
         }
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) {
-            g[i] = PhaseA ? q[i]
-                          : Complex(static_cast<float>(static_cast<long double>(q[i].x) + z[i].x),
-                                    static_cast<float>(static_cast<long double>(q[i].y) + z[i].y));
+        for (unsigned lanes = marked; lanes != 0; lanes &= lanes - 1) {
+            const int i = std::countr_zero(lanes);
+            const Complex next =
+                step<PhaseA>(Complex(static_cast<float>(zx[i]), static_cast<float>(zy[i])),
+                             static_cast<float>(k[i]), d0, e0);
+            nextX[i] = next.x;
+            nextY[i] = next.y;
         }
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) h[i] = multiply(d0, g[i]);
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) n[i] = mulDivNorm(f[i], h[i]);
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) m[i] = multiply(e0, n[i]);
-#pragma GCC unroll 8
-        for (int i = 0; i < Lanes; ++i) z[i] = z[i] - m[i];
+        unsigned fixed = 0;
+        for (int i = 0; i < LANES; ++i) {
+            // The doubles hold floats, so equal bits here are equal bits of the floats.
+            fixed |=
+                (std::bit_cast<std::uint64_t>(nextX[i]) == std::bit_cast<std::uint64_t>(zx[i]) &&
+                 std::bit_cast<std::uint64_t>(nextY[i]) == std::bit_cast<std::uint64_t>(zy[i]))
+                    ? 1u << i
+                    : 0u;
+        }
+        for (unsigned lanes = fixed & ~stopped; lanes != 0; lanes &= lanes - 1) {
+            const int i = std::countr_zero(lanes);
+            points[i].z = Complex(static_cast<float>(nextX[i]), static_cast<float>(nextY[i]));
+            nextX[i] = 0.0;
+            nextY[i] = 0.0;
+        }
+        stopped |= fixed;
+        if (stopped == ALL) return;
+        std::memcpy(zx, nextX, sizeof zx);
+        std::memcpy(zy, nextY, sizeof zy);
     }
-    for (int i = 0; i < Lanes; ++i) points[i].z = z[i];
+    for (int i = 0; i < LANES; ++i) {
+        if (!(stopped & (1u << i))) {
+            points[i].z = Complex(static_cast<float>(zx[i]), static_cast<float>(zy[i]));
+        }
+    }
 }
 
-// Colours of points[first, first + Lanes).
-template <bool PhaseA, int Lanes>
-std::size_t colorsOfGroup(const FractalFrame& frame, const Complex* points, Color* colors) {
+// Colours of points[0, count), count <= LANES; the lanes beyond count repeat the first point.
+template <bool PhaseA>
+std::size_t colorsOfGroup(const FractalFrame& frame, const Complex* points, std::size_t count,
+                          Color* colors) {
     const long double lt = frame.t;
-    PointState state[Lanes];
-    for (int i = 0; i < Lanes; ++i) state[i] = PointState{points[i].x, points[i].y, Complex()};
-    iterate<PhaseA, Lanes>(frame, state);
-    float length[Lanes];
-    for (int i = 0; i < Lanes; ++i) {
+    PointState state[LANES];
+    for (std::size_t i = 0; i < LANES; ++i) {
+        const Complex& point = points[i < count ? i : 0];
+        state[i] = PointState{point.x, point.y, Complex()};
+    }
+    iterate<PhaseA>(frame, state);
+    float length[LANES];
+    for (int i = 0; i < LANES; ++i) {
         length[i] = static_cast<float>(util::geometry::sqrt(state[i].z.squaredLength()));
     }
-    ColorTerms terms[Lanes];
-    bool ok[Lanes];
-    fastTerms<PhaseA, Lanes>(state, lt, length, terms, ok);
+    ColorTerms terms[LANES];
+    bool ok[LANES];
+    fastTerms<PhaseA>(state, lt, length, terms, ok);
     std::size_t fallbacks = 0;
-    for (int i = 0; i < Lanes; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (!ok[i]) {
             terms[i] = libraryTerms<PhaseA>(state[i], lt, length[i]);
             ++fallbacks;
@@ -290,12 +572,9 @@ template <bool PhaseA>
 std::size_t colorsOf(const FractalFrame& frame, std::span<const Complex> points,
                      std::span<Color> colors) {
     std::size_t fallbacks = 0;
-    std::size_t i = 0;
-    for (; i + LANES <= points.size(); i += LANES) {
-        fallbacks += colorsOfGroup<PhaseA, LANES>(frame, &points[i], &colors[i]);
-    }
-    for (; i < points.size(); ++i) {
-        fallbacks += colorsOfGroup<PhaseA, 1>(frame, &points[i], &colors[i]);
+    for (std::size_t i = 0; i < points.size(); i += LANES) {
+        const std::size_t count = std::min<std::size_t>(LANES, points.size() - i);
+        fallbacks += colorsOfGroup<PhaseA>(frame, &points[i], count, &colors[i]);
     }
     return fallbacks;
 }

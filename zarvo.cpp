@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     try {
         return zarvoMain(argc, argv);
     } catch (const std::exception& e) {
-        // Without an X display SDL's text-mode video driver has taken over the terminal; shutting
+        // A text-mode video driver that the user chose may have taken over the terminal; shutting
         // SDL down hands it back before the error line is written.
         if (SDL_WasInit(SDL_INIT_EVERYTHING) != 0) {
             SDL_Quit();

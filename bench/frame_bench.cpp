@@ -1,11 +1,20 @@
-// One whole frame of the program: ZarvoProgram::draw computes the 85,440 colours, submits them
-// to OpenGL as points and swaps, here on Mesa's software renderer under an X display (Xvfb).
-// Beside it, the OpenGL part alone with the colours computed in advance. Needs DISPLAY.
+// One whole frame of the program beside the colours it is made of, in one run: for a time in
+// each phase, small and large, every iteration computes the frame's 85,440 colours the
+// straightforward way (referenceFractalColor point by point), then the fast way (fractalColors a
+// row at a time, as draw does), then draws the frame as the main loop does (ZarvoProgram::draw:
+// the fast colours, one glColor3fv and one glVertex2f per point between glBegin and glEnd, and
+// the swap, on Mesa's software renderer under an X display). The three are interleaved so that
+// the load of a shared machine falls on all of them alike; the counters give each per frame and
+// the ratio of the whole draw to the straightforward colours. Beside it, the OpenGL part alone
+// with the colours computed in advance. Needs DISPLAY.
+//
+// For medians over repeated runs: --benchmark_repetitions=6 --benchmark_report_aggregates_only.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -14,6 +23,7 @@
 
 namespace {
 
+using util::geometry::vec2;
 using util::geometry::vec3;
 
 // Opened once for all benchmarks, and never destroyed, like the program's own. Its "log.txt"
@@ -47,23 +57,69 @@ bool skipWithoutDisplay(benchmark::State& state) {
     return true;
 }
 
-void perPoint(benchmark::State& state) {
-    state.counters["per_point"] = benchmark::Counter(
-        static_cast<double>(ZARVO_COLUMNS * ZARVO_ROWS),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+// The arguments of the frame's points, row by row as draw computes them.
+const std::vector<vec2<float>>& frameArguments() {
+    static const std::vector<vec2<float>> points = [] {
+        std::vector<vec2<float>> p;
+        p.reserve(ZARVO_COLUMNS * ZARVO_ROWS);
+        for (int i = 0; i < ZARVO_ROWS; ++i) {
+            for (int j = 0; j < ZARVO_COLUMNS; ++j) {
+                p.emplace_back(columnCoordinate(j).argument, rowCoordinate(i).argument);
+            }
+        }
+        return p;
+    }();
+    return points;
 }
 
-// The frame as the main loop draws it; glFinish so that the renderer's work is in the time.
-void wholeFrame(benchmark::State& state, float t) {
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+benchmark::Counter millisecondsPerFrame(double total) {
+    return benchmark::Counter(total * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+// The three side by side; the benchmark's own time is that of all three together.
+void frame(benchmark::State& state, float t) {
     if (skipWithoutDisplay(state)) {
         return;
     }
     ZarvoProgram* p = program();
+    const std::vector<vec2<float>>& points = frameArguments();
+    std::vector<vec3<float>> colors(points.size());
+    double straightforward = 0;
+    double fast = 0;
+    double whole = 0;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (const vec2<float>& point : points) {
+            benchmark::DoNotOptimize(referenceFractalColor(point.x, point.y, t));
+        }
+        const Clock::time_point referenceDone = Clock::now();
+        const FractalFrame terms(t);
+        for (std::size_t row = 0; row < points.size(); row += ZARVO_COLUMNS) {
+            fractalColors(terms, std::span(points).subspan(row, ZARVO_COLUMNS),
+                          std::span(colors).subspan(row, ZARVO_COLUMNS));
+        }
+        benchmark::DoNotOptimize(colors.data());
+        benchmark::ClobberMemory();
+        const Clock::time_point fastDone = Clock::now();
         p->draw(t);
+        // So that the renderer's work is in the time.
         glFinish();
+        const Clock::time_point drawn = Clock::now();
+        straightforward += seconds(start, referenceDone);
+        fast += seconds(referenceDone, fastDone);
+        whole += seconds(fastDone, drawn);
     }
-    perPoint(state);
+    state.counters["straightforward_ms"] = millisecondsPerFrame(straightforward);
+    state.counters["fast_ms"] = millisecondsPerFrame(fast);
+    state.counters["whole_ms"] = millisecondsPerFrame(whole);
+    state.counters["whole_over_straightforward"] = whole / straightforward;
+    state.counters["fast_over_straightforward"] = fast / straightforward;
 }
 
 // The same points and colours without computing them: what OpenGL and the swap cost.
@@ -94,12 +150,14 @@ void submissionOnly(benchmark::State& state, float t) {
         SDL_GL_SwapBuffers();
         glFinish();
     }
-    perPoint(state);
 }
 
-// Times in phase A (cos(t/6) >= 0) and phase B, as in the colour benchmark.
-BENCHMARK_CAPTURE(wholeFrame, phaseA_t5, 5.0f)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(wholeFrame, phaseB_t12, 12.0f)->Unit(benchmark::kMillisecond);
+// Phase A while cos(t/6) >= 0 ([0, 3π), [9π, 15π), ...), phase B in between; a small time and
+// one of hours in each.
+BENCHMARK_CAPTURE(frame, phaseA_t5, 5.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame, phaseA_t36000, 36000.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame, phaseB_t12, 12.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame, phaseB_t10000_5, 10000.5f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(submissionOnly, phaseA_t5, 5.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(submissionOnly, phaseB_t12, 12.0f)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,8 @@
 # Sourced, not run.
 
 ZARVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-ZARVO_JOBS="$(nproc 2>/dev/null || echo 4)"
+# ZARVO_JOBS=N in the environment sets the number of parallel jobs; by default, every core.
+ZARVO_JOBS="${ZARVO_JOBS:-$(nproc 2>/dev/null || echo 4)}"
 
 zarvo_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -28,7 +29,11 @@ zarvo_setup() {
 zarvo_build() {
   local dir="$1"
   shift
-  cmake -S "$ZARVO_ROOT" -B "$dir" "$@"
+  # A tree configured earlier with another generator cannot be reused by Ninja: start it afresh.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  cmake -S "$ZARVO_ROOT" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j "$ZARVO_JOBS"
 }
 

@@ -7,9 +7,13 @@ rigorous error bracket, and the bits are emitted only when both ends of the brac
 bits; a second, independent arctangent formula must agree as well.
 
 Run from anywhere: python3 scripts/gen_trig_table.py
+With --check it writes nothing: it regenerates the header in memory and exits with status 1 when
+the committed one differs.
 """
+import argparse
 import math
 import os
+import sys
 from fractions import Fraction
 
 # Bits of 2/pi after the binary point that the reduction can reach: the largest finite long double
@@ -89,7 +93,7 @@ def long_double_literal(value):
     return f"{sign}0x{m:016X}p{e}L"
 
 
-def main():
+def header_text():
     scale = FRACTION_BITS + GUARD
     machin = pi_bracket(scale, MACHIN)
     takano = pi_bracket(scale, TAKANO)
@@ -166,10 +170,33 @@ def main():
     out.append("")
     out.append("}  // namespace util::trig_table")
     out.append("// clang-format on")
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common", "util", "trig_table.h")
-    with open(path, "w") as f:
-        f.write("\n".join(out) + "\n")
+    return "\n".join(out) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Writes or checks common/util/trig_table.h.")
+    parser.add_argument("--check", action="store_true", help="compare with the committed header, write nothing")
+    # parse_args ends the run with status 2 on an unknown argument, before anything is written.
+    args = parser.parse_args()
+    path = os.path.normpath(
+        os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common", "util", "trig_table.h")
+    )
+    text = header_text()
+    if args.check:
+        try:
+            with open(path, newline="") as f:
+                committed = f.read()
+        except OSError as e:
+            print(f"{path}: {e.strerror}", file=sys.stderr)
+            return 1
+        if committed != text:
+            print(f"{path} differs from what scripts/gen_trig_table.py generates", file=sys.stderr)
+            return 1
+        return 0
+    with open(path, "w", newline="") as f:
+        f.write(text)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -6,11 +6,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 zarvo_setup
 zarvo_build "$ZARVO_ROOT/build"
 
-if [ ! -x "$ZARVO_ROOT/build/zarvo" ]; then
-  echo "Built the library; there is no program to start yet."
-  exit 0
-fi
-
 if [ -n "${DISPLAY:-}" ]; then
   exec "$ZARVO_ROOT/build/zarvo"
 fi

@@ -36,11 +36,31 @@ if [ "${#sources[@]}" -gt 0 ]; then
   (cd "$ZARVO_ROOT" && clang-format --dry-run -Werror "${sources[@]}")
 fi
 
+echo "== Generated trig table"
+python3 "$ZARVO_ROOT/scripts/gen_trig_table.py" --check
+
 zarvo_start_xvfb
 echo "Tests that need a display use DISPLAY=$DISPLAY"
 
-echo "== Build and tests"
+echo "== Build"
 zarvo_build "$ZARVO_ROOT/build" -DZARVO_WERROR=ON
+
+echo "== clang-tidy"
+# The library and the program, with the flags of the build; their own headers are checked too.
+# clang-tidy counts the warnings it suppressed in system headers on stderr: that line is dropped.
+zarvo_tidy() {
+  local out status=0
+  out=$(clang-tidy -p "$ZARVO_ROOT/build" --quiet --header-filter="^$ZARVO_ROOT/(common/|[^/]*\.h\$)" "$1" 2>&1) ||
+    status=$?
+  grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' <<<"$out" || true
+  return "$status"
+}
+export -f zarvo_tidy
+export ZARVO_ROOT
+(cd "$ZARVO_ROOT" && git ls-files --full-name ':(glob)common/**/*.cpp' ':(glob)*.cpp') |
+  sed "s|^|$ZARVO_ROOT/|" | xargs -P "$ZARVO_JOBS" -n 1 bash -c 'zarvo_tidy "$1"' _
+
+echo "== Tests"
 zarvo_ctest "$ZARVO_ROOT/build" 600
 
 echo "== Benchmarks (smoke run)"

@@ -12,7 +12,10 @@ namespace {
 constexpr int32_t VERTEX_SIZE = sizeof(Vertex);
 
 // Client-array pointers are byte offsets into the bound buffer.
-const void* byteOffset(std::uintptr_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* byteOffset(std::uintptr_t bytes) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the offset travels as a pointer in GL's API
+    return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace
 

@@ -158,14 +158,15 @@ void SDLImage::load(const std::string& fileName) {
     surface_ = converted;
 }
 
+// Without a surface (never loaded, or the last load failed) there is nothing SDL needs locked.
 void SDLImage::lock() {
-    if (SDL_MUSTLOCK(surface_)) {
+    if (surface_ != nullptr && SDL_MUSTLOCK(surface_)) {
         SDL_LockSurface(surface_);
     }
 }
 
 void SDLImage::unlock() {
-    if (SDL_MUSTLOCK(surface_)) {
+    if (surface_ != nullptr && SDL_MUSTLOCK(surface_)) {
         SDL_UnlockSurface(surface_);
     }
 }

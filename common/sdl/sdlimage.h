@@ -23,7 +23,7 @@ class SDLImage {
     // Throws SDLError when SDL_image cannot read the file or SDL cannot convert it.
     void load(const std::string& fileName);
 
-    // Only surfaces that SDL says must be locked are locked; both need a loaded surface.
+    // Only surfaces that SDL says must be locked are locked; without a surface both do nothing.
     void lock();
     void unlock();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <SDL/SDL_mutex.h>
+#include <SDL_mutex.h>
 
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #include "sdl/state.h"
 
+#include <cstdlib>
+
 #include "util/logger.h"
 
 namespace sdl {
@@ -7,6 +9,9 @@ namespace sdl {
 namespace {
 
 SDL* theSDL = nullptr;
+
+// The environment variable in which a user names SDL's video driver.
+const char VIDEO_DRIVER[] = "SDL_VIDEODRIVER";
 
 void trace(const char* line) { util::Logger::instance().log(line); }
 
@@ -68,7 +73,19 @@ void SDL::initSubSystem(Uint32 flags) {
     if ((SDL_WasInit(SDL_INIT_EVERYTHING) & flags) != 0) {
         return;
     }
-    if (SDL_InitSubSystem(flags) != 0) {
+    // The OpenGL window can only come from the X11 video driver. Left to choose, SDL falls back
+    // without a display to a text-mode driver that takes the terminal over (or ends the process
+    // when TERM is unset), so unless the user has chosen a driver, X11 is asked for by name, for
+    // the start only: the process's environment stays as the user set it.
+    const bool chooseX11 = (flags & SDL_INIT_VIDEO) != 0 && std::getenv(VIDEO_DRIVER) == nullptr;
+    if (chooseX11) {
+        ::setenv(VIDEO_DRIVER, "x11", 1);
+    }
+    const int status = SDL_InitSubSystem(flags);
+    if (chooseX11) {
+        ::unsetenv(VIDEO_DRIVER);
+    }
+    if (status != 0) {
         throw SDLError("Unable to initialize SDL subsystem.");
     }
 }

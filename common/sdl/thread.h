@@ -1,6 +1,6 @@
 #pragma once
 
-#include <SDL/SDL_thread.h>
+#include <SDL_thread.h>
 
 namespace sdl {
 

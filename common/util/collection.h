@@ -21,9 +21,10 @@ namespace detail {
 // and -0 does not match +0.
 template <typename T>
 bool elementEquals(const T& a, const T& b) {
-    if constexpr (std::is_arithmetic_v<T> || std::is_pointer_v<T>) {
-        return a == b;
-    } else if constexpr (std::is_trivially_copyable_v<T>) {
+    if constexpr (std::is_trivially_copyable_v<T> && !std::is_arithmetic_v<T> &&
+                  !std::is_pointer_v<T>) {
+        // Bitwise on purpose (see above), though a float's bits are not its value.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     } else {
         return a == b;
@@ -55,7 +56,11 @@ class Collection {
     // Receives a reference to one element; a non-zero result stops the walk.
     using Callback = std::function<int(T&)>;
 
+    Collection() = default;
     virtual ~Collection() = default;
+    // A container is used through references to its interface; a copy would slice it.
+    Collection(const Collection&) = delete;
+    Collection& operator=(const Collection&) = delete;
 
     virtual bool add(T v) = 0;
     virtual bool addAll(Collection<T>& other) = 0;
@@ -85,6 +90,12 @@ class AbtractCollection : public virtual Collection<T> {
 
     // Every element is added, also after an add returned false; the result is the AND of all.
     bool addAll(Collection<T>& other) override {
+        if (isSelf(other)) {
+            // Walking ourselves while adding would reach the added elements and never end: add
+            // the elements from before.
+            const std::vector<T> before = this->toArray();
+            return addAll(std::span<const T>(before));
+        }
         bool result = true;
         auto it = other.iterator();
         while (it->hasNext()) {
@@ -126,6 +137,15 @@ class AbtractCollection : public virtual Collection<T> {
     // Each element of other removes at most one element; every removal is tried.
     bool removeAll(Collection<T>& other) override {
         bool result = true;
+        if (isSelf(other)) {
+            // Each removal moves the elements under a walk over ourselves, which would then skip
+            // some: remove the elements from before, so the collection ends empty (but for
+            // elements that equal nothing, such as NaN).
+            for (const T& x : this->toArray()) {
+                result = this->remove(x) && result;
+            }
+            return result;
+        }
         auto it = other.iterator();
         while (it->hasNext()) {
             result = this->remove(it->next()) && result;
@@ -154,6 +174,12 @@ class AbtractCollection : public virtual Collection<T> {
             }
         }
         return 0;
+    }
+
+  protected:
+    // True when other is this very collection, seen through its interface.
+    bool isSelf(const Collection<T>& other) const {
+        return &other == static_cast<const Collection<T>*>(this);
     }
 };
 

@@ -23,6 +23,7 @@ class DevilState {
 
   private:
     DevilState();
+    ~DevilState() = default;
 };
 
 // One DevIL image name, held from construction to destruction, into which files are loaded as

@@ -7,7 +7,11 @@ namespace util {
 template <typename T>
 class Iterator {
   public:
+    Iterator() = default;
     virtual ~Iterator() = default;
+    // Iterators are handed out by pointer and stand for one walk; a copy would slice it.
+    Iterator(const Iterator&) = delete;
+    Iterator& operator=(const Iterator&) = delete;
 
     virtual bool hasNext() = 0;
     virtual T next() = 0;

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -26,7 +27,14 @@ namespace {
 // the same message.
 class FileError : public std::runtime_error {
   public:
-    explicit FileError(const std::string& message) : std::runtime_error(message) {}
+    explicit FileError(const std::string& message)
+        : std::runtime_error(message), message_(message) {}
+
+    // The whole message: a file name may hold a NUL byte, where what() as a C string would end.
+    const std::string& message() const { return message_; }
+
+  private:
+    std::string message_;
 };
 
 // Reads a file through an 8192-byte buffer. The file is released when the reader goes, also when
@@ -38,7 +46,11 @@ class BufferedReader {
     static constexpr std::size_t SENTINEL_SIZE = 16;
 
     explicit BufferedReader(const std::string& filename) : filename_(filename), fd_(-1) {
-        fd_ = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
+        // The system takes the name only up to a NUL byte: a name with one inside names no file
+        // (it would open the file of the shorter name).
+        if (filename.find('\0') == std::string::npos) {
+            fd_ = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
+        }
         struct stat info;
         if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
             // A directory opens, but it is not a file that can be read.
@@ -202,17 +214,21 @@ struct TokenStream::TokenBlock {
         const auto begin = (reinterpret_cast<std::uintptr_t>(storage) + page - 1) / page * page;
         const auto end = (reinterpret_cast<std::uintptr_t>(storage) + bytes()) / page * page;
         if (end > begin) {
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): a page-aligned address inside the buffer
             ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
         }
 #endif
     }
 };
 
-TokenStream::TokenStream(const std::string& filename) : blocks_(), tokens_(), position_(0) {
+TokenStream::TokenStream(const std::string& filename) : TokenStream(filename, 1) {}
+
+TokenStream::TokenStream(const std::string& filename, int firstLine)
+    : blocks_(), tokens_(), position_(0) {
     try {
-        readFile(filename);
+        readFile(filename, firstLine);
     } catch (const FileError& e) {
-        throw TokenStreamException(e.what());
+        throw TokenStreamException(e.message());
     }
 }
 
@@ -230,9 +246,17 @@ TokenStream::TokenBlock& TokenStream::currentBlock() {
 
 // Splits the file into tokens in one pass over the buffer. A token or a CR LF pair may straddle
 // two buffer fills; `partial` and `afterCarriageReturn` carry them over.
-void TokenStream::readFile(const std::string& filename) {
+void TokenStream::readFile(const std::string& filename, int firstLine) {
     BufferedReader reader(filename);
-    int line = 1;
+    // Wider than a token's line number, so that counting never overflows; a token further down
+    // than an int can number is refused instead (see tokenLine).
+    std::int64_t line = firstLine;
+    const auto tokenLine = [&filename](std::int64_t l) {
+        if (l > std::numeric_limits<int>::max()) [[unlikely]] {
+            throw TokenStreamException("Too many lines in file '" + filename + "'");
+        }
+        return static_cast<int>(l);
+    };
     bool afterCarriageReturn = false;
     bool inToken = false;
     std::string partial;
@@ -257,7 +281,7 @@ void TokenStream::readFile(const std::string& filename) {
                 continue;
             }
             inToken = false;
-            tokens_.add(currentBlock().make(partial, line));
+            tokens_.add(currentBlock().make(partial, tokenLine(line)));
         }
         while (s < end) {
             switch (BYTE_CLASSES[*s]) {
@@ -285,7 +309,7 @@ void TokenStream::readFile(const std::string& filename) {
                         partial.assign(text, size);
                         inToken = true;
                     } else {
-                        tokens_.add(currentBlock().makePadded(text, size, line));
+                        tokens_.add(currentBlock().makePadded(text, size, tokenLine(line)));
                     }
                     s = q;
                     break;
@@ -294,7 +318,7 @@ void TokenStream::readFile(const std::string& filename) {
         }
     }
     if (inToken) {
-        tokens_.add(currentBlock().make(partial, line));
+        tokens_.add(currentBlock().make(partial, tokenLine(line)));
     }
     reader.close();
     position_ = 0;

@@ -22,7 +22,8 @@ class TokenStreamException : public std::runtime_error {
 // 0x0D and 0x20, and every other byte (0x80 and up included) is part of a token.
 class TokenStream {
   public:
-    // Throws TokenStreamException when the file can't be opened, read or closed.
+    // Throws TokenStreamException when the file can't be opened, read or closed, and when a token
+    // lies on a line beyond the largest int.
     explicit TokenStream(const std::string& filename);
     virtual ~TokenStream();
 
@@ -34,10 +35,15 @@ class TokenStream {
     // The token next() would return, without moving; null at the end.
     virtual Token* peek();
 
+  protected:
+    // Numbers the file's first line firstLine instead of 1, so that a test reaches the end of the
+    // line numbers without a file of two thousand million lines.
+    TokenStream(const std::string& filename, int firstLine);
+
   private:
     struct TokenBlock;
 
-    void readFile(const std::string& filename);
+    void readFile(const std::string& filename, int firstLine);
     TokenBlock& currentBlock();
 
     // Own the token objects, made in blocks of many at a time; they never move, so tokens_ can

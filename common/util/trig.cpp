@@ -168,9 +168,9 @@ struct IntegerAngle {
     // significand right after the 80-bit store stalls until the store completes, while the
     // double's store forwards at once. Rounding to double moves the exponent up by one exactly
     // when it rounds m up to the next power of two. The double is then a power of two, but so
-    // it is when m only rounds down to 2^63 (m = 2^63 + j, j < 2^10): the two cases differ in
-    // m's second bit, set only when m is near 2^64. Beyond the double range the long double's
-    // own exponent is read.
+    // it is when m only rounds down to 2^63 (m = 2^63 + j, j <= 2^10, the tie going to the even
+    // 2^63): the two cases differ in m's second bit, set only when m is near 2^64. Beyond the
+    // double range the long double's own exponent is read.
     const uint64_t d = std::bit_cast<uint64_t>(static_cast<double>(ax));
     int e;  // ax = m·2^e
     if ((d >> 52) != 0x7FF) {

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <cfloat>
 #include <span>
+
+// The reductions, the kernels and their error analysis are written for the x87 extended format.
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
+              "long double must be the 80-bit extended format with a 64-bit significand");
+#ifdef __FAST_MATH__
+#error "the arithmetic needs every rounding as written: build without -ffast-math"
+#endif
 
 namespace util {
 
@@ -15,6 +23,11 @@ namespace util {
 // about one unit in the last place of a result near 1, and the constant adds a margin of more
 // than three times that.
 inline constexpr long double TRIG_ERROR = 0x1p-62L;
+
+// The absolute error the fast colours allow the C library's sinl and cosl, which they compute
+// alongside these functions: 64 units in the last place of a result near 1, where the library
+// documents one or two. Held, like TRIG_ERROR, to correctly rounded values in the tests.
+inline constexpr long double LIBRARY_ERROR = 0x1p-58L;
 
 long double sine(long double x);
 long double cosine(long double x);

@@ -217,16 +217,18 @@ class Vector : public AbtractCollection<T>, public List<T> {
 
     // First step of both adds: one more element, and one growth step when it does not fit.
     // From 16 the capacities are 16, 33, 67, 135, ...; after clear() 0, 1, 3, 7, 15, ...
+    // The size goes up only once the storage is there, so a growth that throws bad_alloc leaves
+    // the vector as it was.
     void grow() {
         if (count_ == std::numeric_limits<int>::max()) {
             throw std::bad_alloc();  // the size is an int
         }
-        ++count_;
-        if (count_ > capacity_) {
+        if (count_ + 1 > capacity_) {
             // Near the top of the int range the rule would overflow; the capacity stops there.
             const int limit = std::numeric_limits<int>::max();
             resize(capacity_ > (limit - 1) / 2 ? limit : capacity_ * 2 + 1);
         }
+        ++count_;
     }
 
     // Last step of removeAt, tested while count_ still holds the size before the removal, so a
@@ -246,9 +248,17 @@ class Vector : public AbtractCollection<T>, public List<T> {
             std::free(items_);
             items_ = nullptr;
         } else {
+            // T may be a pointer type: the slots are then pointers, and sizeof(T) is right.
+            // NOLINTNEXTLINE(bugprone-sizeof-expression)
             const std::size_t bytes = static_cast<unsigned>(newCapacity) * sizeof(T);
             void* fresh = std::realloc(items_, bytes);
             if (fresh == nullptr) {
+                if (newCapacity < capacity_) {
+                    // The old block still holds every element: keep it and only lower the
+                    // usable length, so a removal never fails.
+                    capacity_ = newCapacity;
+                    return;
+                }
                 throw std::bad_alloc();
             }
             items_ = static_cast<T*>(fresh);

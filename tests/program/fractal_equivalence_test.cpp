@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -22,9 +24,11 @@ using util::geometry::vec3;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int FRAME_STRIDE = 29;
 constexpr int RANDOM_POINTS = 10000;
+constexpr int POWER_TIME_STRIDE = 1499;
 #else
 constexpr int FRAME_STRIDE = 7;
 constexpr int RANDOM_POINTS = 40000;
+constexpr int POWER_TIME_STRIDE = 211;
 #endif
 
 struct Tally {
@@ -38,6 +42,20 @@ bool sameBits(const vec3<float>& a, const vec3<float>& b) {
            std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
            std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
+
+// Equal bits, except that a component may be any NaN where the other is a NaN. A NaN's sign is
+// not a property of the source: GCC computes some products float(long double(a)·b) as float
+// multiplications (the same value either way), SSE passes on its first operand's NaN, and the
+// compiler orders a product's operands as it likes. Every NaN snaps to blue.
+bool sameBitsOrBothNaN(const vec3<float>& a, const vec3<float>& b) {
+    auto same = [](float u, float v) {
+        return std::bit_cast<uint32_t>(u) == std::bit_cast<uint32_t>(v) ||
+               (std::isnan(u) && std::isnan(v));
+    };
+    return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+}
+
+using Match = bool (*)(const vec3<float>&, const vec3<float>&);
 
 // The drawn frame's arguments, every stride-th point in drawing order.
 std::vector<vec2<float>> framePoints(int stride) {
@@ -54,13 +72,14 @@ std::vector<vec2<float>> framePoints(int stride) {
 }
 
 // All points at time t through fractalColors, each against the reference.
-void compare(float t, const std::vector<vec2<float>>& points, Tally& tally) {
+void compare(float t, const std::vector<vec2<float>>& points, Tally& tally,
+             Match match = sameBits) {
     std::vector<vec3<float>> fast(points.size());
     tally.fallbacks += fractalColors(FractalFrame(t), points, fast);
     tally.points += points.size();
     for (std::size_t i = 0; i < points.size(); ++i) {
         const vec3<float> reference = referenceFractalColor(points[i].x, points[i].y, t);
-        if (!sameBits(fast[i], reference)) {
+        if (!match(fast[i], reference)) {
             if (++tally.mismatches <= 10) {
                 ADD_FAILURE() << "t = " << t << ", point (" << points[i].x << ", " << points[i].y
                               << "): fast (" << fast[i].x << ", " << fast[i].y << ", " << fast[i].z
@@ -124,6 +143,99 @@ TEST(FractalEquivalence, RandomPointsOfThePlane) {
         const float t = time(random);
         EXPECT_TRUE(sameBits(fractalColor(x, y, t), referenceFractalColor(x, y, t)))
             << x << ", " << y << ", " << t;
+    }
+    EXPECT_EQ(tally.mismatches, 0u);
+}
+
+// Every power of two of the float range, subnormals included, with its two neighbours and
+// their negatives. From 2^31 on the sines and cosines of the colour take the reduction in
+// integers, and from 2^41 every point of the grid does.
+std::vector<float> powerOfTwoTimes() {
+    std::vector<float> times;
+    for (int k = -149; k <= 127; ++k) {
+        const float p = std::ldexp(1.0f, k);
+        for (float t : {std::nextafter(p, 0.0f), p, std::nextafter(p, INFINITY)}) {
+            times.push_back(t);
+            times.push_back(-t);
+        }
+    }
+    return times;
+}
+
+TEST(FractalEquivalence, SampledFramesAtPowersOfTwoAndTheirNeighbours) {
+    const std::vector<float> times = powerOfTwoTimes();
+    // A different sample of the grid at each time, so that the times together cover all of it.
+    std::vector<vec2<float>> frame = framePoints(1);
+    Tally tally;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        std::vector<vec2<float>> points;
+        for (std::size_t j = i % POWER_TIME_STRIDE; j < frame.size(); j += POWER_TIME_STRIDE) {
+            points.push_back(frame[j]);
+        }
+        compare(times[i], points, tally);
+    }
+    EXPECT_EQ(tally.mismatches, 0u);
+}
+
+TEST(FractalEquivalence, WholeFramesAtLargeTimes) {
+    const std::vector<vec2<float>> frame = framePoints(1);
+    Tally tally;
+    for (float t : {0x1p31f, 0x1p41f, -0x1.000002p41f, 0x1.fffffep63f, FLT_MAX}) {
+        compare(t, frame, tally);
+    }
+    EXPECT_EQ(tally.mismatches, 0u);
+}
+
+// The float values a coordinate or a time can take at the edges of the format.
+std::vector<float> specialValues() {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> values;
+    for (float v : {0.0f, FLT_TRUE_MIN, FLT_MIN - FLT_TRUE_MIN, FLT_MIN, 1.0f, FLT_MAX, inf}) {
+        values.push_back(v);
+        values.push_back(-v);
+    }
+    values.push_back(nan);
+    values.push_back(-nan);
+    return values;
+}
+
+// Every combination of special values for x, y and t: the points of one time through
+// fractalColors, and each through fractalColor. NaN inputs of both signs meet here.
+TEST(FractalEquivalence, SpecialValuesOfPointAndTime) {
+    const std::vector<float> values = specialValues();
+    std::vector<vec2<float>> points;
+    for (float x : values) {
+        for (float y : values) points.emplace_back(x, y);
+    }
+    Tally tally;
+    for (float t : values) {
+        compare(t, points, tally, sameBitsOrBothNaN);
+        for (const vec2<float>& p : points) {
+            EXPECT_TRUE(
+                sameBitsOrBothNaN(fractalColor(p.x, p.y, t), referenceFractalColor(p.x, p.y, t)))
+                << p.x << ", " << p.y << ", " << t;
+        }
+    }
+    EXPECT_EQ(tally.mismatches, 0u);
+}
+
+// Huge |x| with tiny |y|: the end point stays large (the iteration shrinks it by a bounded
+// factor per step) until z^5 overflows the float, so the colour's sines and cosines see large
+// arguments at any time.
+TEST(FractalEquivalence, HugeRealPartsWithTinyImaginaryParts) {
+    std::vector<vec2<float>> points;
+    const float tiny[] = {0.0f, -0.0f, FLT_TRUE_MIN, -FLT_MIN, 0x1p-100f, -0x1p-20f};
+    for (int k = 0; k <= 127; ++k) {
+        const float p = std::ldexp(1.0f, k);
+        for (float x : {p, std::nextafter(p, INFINITY), -std::nextafter(p, 0.0f), 1.5f * p}) {
+            if (!std::isfinite(x)) continue;
+            for (float y : tiny) points.emplace_back(x, y);
+        }
+    }
+    Tally tally;
+    for (float t : {0.0f, 5.0f, 20.0f, 0x1p31f, -0x1p31f, 0x1p41f, 0x1p100f}) {
+        compare(t, points, tally);
     }
     EXPECT_EQ(tally.mismatches, 0u);
 }

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/files.h"
 #include "support/process.h"
@@ -162,61 +164,105 @@ TEST_F(ZarvoEndToEnd, StartsThroughPath) {
     EXPECT_FALSE(std::filesystem::exists(elsewhere.file("log.txt")));
 }
 
-// Without an X display, Debian's SDL falls back to its text-mode video driver, which has no
-// OpenGL. TERM is set: that driver needs a terminal type, as every console has.
+const char NO_VIDEO[] = "Error: Unable to initialize SDL subsystem.\n";
+const char NO_OPENGL[] = "Error: Unable to create screen surface : OpenGL not available\n";
+
+// Without an X display, SDL left to itself would fall back to a text-mode video driver, which has
+// no OpenGL and takes the terminal over (or, with TERM unset, ends the process itself). The
+// program asks for X11 unless the user names a driver, so the start fails with SDL's error.
 TEST(ZarvoWithoutDisplay, ReportsSDLsErrorAndEndsWithStatus1) {
-    Installed installed;
-    Process p({{installed.binary()}, "", {{"DISPLAY", std::nullopt}, {"TERM", "xterm"}}});
-    ASSERT_TRUE(p.waitFor(END_TIMEOUT));
-    EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_EQ(p.err(), "Error: Unable to create screen surface : OpenGL not available\n");
-    // SDL had started: the log holds both lines of its start.
-    EXPECT_EQ(readFile(installed.log()), NORMAL_LOG);
+    using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
+    struct Case {
+        const char* name;
+        Env env;
+        const char* err;
+        const char* log;
+    };
+    const std::string startedOnly = ">sdl.State.this()\r\n";
+    const Case cases[] = {
+        {"TERM unset", {{"TERM", std::nullopt}}, NO_VIDEO, startedOnly.c_str()},
+        {"TERM set", {{"TERM", "xterm"}}, NO_VIDEO, startedOnly.c_str()},
+        {"a display that does not answer",
+         {{"DISPLAY", ":4093"}, {"TERM", "xterm"}},
+         NO_VIDEO,
+         startedOnly.c_str()},
+        // The user's choice is kept: SDL starts on the dummy driver, which has no OpenGL.
+        {"the user's driver",
+         {{"SDL_VIDEODRIVER", "dummy"}, {"TERM", "xterm"}},
+         NO_OPENGL,
+         NORMAL_LOG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installed installed;
+        Env env = {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        Process p({{installed.binary()}, "", env});
+        ASSERT_TRUE(p.waitFor(END_TIMEOUT));
+        EXPECT_EQ(p.signal(), 0);
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(p.err(), c.err);
+        EXPECT_EQ(p.out(), "");
+        EXPECT_EQ(readFile(installed.log()), c.log);
+    }
 }
 
-// Reads the terminal's side until the child has ended and closed it.
-void drain(int master) {
+// Reads the terminal's side until the child has ended and closed it; returns what was written
+// to the terminal.
+std::string drainAll(int master) {
+    std::string written;
     char buffer[4096];
     for (;;) {
         pollfd p{master, POLLIN, 0};
         if (::poll(&p, 1, 60000) <= 0) {
-            return;
+            return written;
         }
-        if (::read(master, buffer, sizeof buffer) <= 0) {
-            return;
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) {
+            return written;
         }
+        written.append(buffer, static_cast<std::size_t>(n));
     }
 }
 
-// The text-mode driver takes the terminal over (raw mode, alternate screen); the error exit
-// shuts SDL down first, which hands the terminal back as it was.
+// Started from a terminal without a display, the program writes nothing to it (standard output
+// is the terminal here) and leaves its settings as they were, with TERM set or not.
 TEST(ZarvoWithoutDisplay, LeavesTheTerminalAsItFoundIt) {
-    Installed installed;
-    TempDir results;
-    const std::string script = "stty -g > '" + results.file("before") + "'; '" +
-                               installed.binary() + "' 2> '" + results.file("err") +
-                               "'; echo $? > '" + results.file("status") + "'; stty -g > '" +
-                               results.file("after") + "'";
-    int master = -1;
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::unsetenv("DISPLAY");
-        ::setenv("TERM", "xterm", 1);
-        ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+    const std::optional<std::string> terms[] = {std::nullopt, "xterm"};
+    for (const std::optional<std::string>& term : terms) {
+        SCOPED_TRACE(term.value_or("TERM unset"));
+        Installed installed;
+        TempDir results;
+        const std::string script = "stty -g > '" + results.file("before") + "'; '" +
+                                   installed.binary() + "' 2> '" + results.file("err") +
+                                   "'; echo $? > '" + results.file("status") + "'; stty -g > '" +
+                                   results.file("after") + "'";
+        int master = -1;
+        const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::unsetenv("DISPLAY");
+            ::unsetenv("SDL_VIDEODRIVER");
+            if (term) {
+                ::setenv("TERM", term->c_str(), 1);
+            } else {
+                ::unsetenv("TERM");
+            }
+            ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const std::string written = drainAll(master);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ::close(master);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(written, "");
+        EXPECT_EQ(readFile(results.file("status")), "1\n");
+        EXPECT_EQ(readFile(results.file("err")), NO_VIDEO);
+        const std::string before = readFile(results.file("before"));
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(readFile(results.file("after")), before);
     }
-    drain(master);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ::close(master);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(readFile(results.file("status")), "1\n");
-    EXPECT_EQ(readFile(results.file("err")),
-              "Error: Unable to create screen surface : OpenGL not available\n");
-    const std::string before = readFile(results.file("before"));
-    ASSERT_FALSE(before.empty());
-    EXPECT_EQ(readFile(results.file("after")), before);
 }
 
 }  // namespace

@@ -174,6 +174,30 @@ TEST(SDLImage, SoftwareSurfaceIsNotLocked) {
     EXPECT_EQ(image.surface()->locked, 0);
 }
 
+// An image without a surface, never loaded or after a failed load, has nothing to lock.
+TEST(SDLImage, LockAndUnlockWithoutASurfaceDoNothing) {
+    ScratchDir dir;
+    writeFile(dir.file("six.png"), support::pngFile(3, 2, PIXELS));
+    writeFile(dir.file("text.png"), std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i'});
+    sdl::SDLImage never;
+    sdl::SDLImage failed;
+    EXPECT_THROW(failed.load(dir.file("absent.png")), sdl::SDLError);
+    sdl::SDLImage failedAfterALoad(dir.file("six.png"));
+    EXPECT_THROW(failedAfterALoad.load(dir.file("text.png")), sdl::SDLError);
+    for (sdl::SDLImage* image : {&never, &failed, &failedAfterALoad}) {
+        ASSERT_EQ(image->surface(), nullptr);
+        image->lock();
+        image->unlock();
+        image->unlock();
+        EXPECT_EQ(image->surface(), nullptr);
+    }
+    // Such an image still loads as any other.
+    failed.load(dir.file("six.png"));
+    failed.lock();
+    EXPECT_EQ(surfaceWords(failed.surface()), PIXELS);
+    failed.unlock();
+}
+
 // A run-length encoded surface must be locked before its pixels are read: locking decodes it.
 TEST(SDLImage, EncodedSurfaceIsLockedAndUnlocked) {
     ScratchDir dir;

@@ -1,6 +1,6 @@
 #include "sdl/semaphore.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "sdl/state.h"
 #include "support/files.h"
@@ -118,6 +119,46 @@ TEST_F(SDLStateTest, FailedStartLeavesTheSingletonUnsetAndTheNextUseTriesAgain) 
     EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     EXPECT_EQ(&sdl::SDL::instance(), &sdl);
     EXPECT_EQ(readFile("log.txt"), std::string(">sdl.State.this()\r\n") + STARTED);
+}
+
+std::string videoDriverName() {
+    char name[32] = {};
+    return SDL_VideoDriverName(name, sizeof name) != nullptr ? name : "";
+}
+
+// Video starts on X11 unless SDL_VIDEODRIVER names a driver, and the variable is left as it was.
+TEST_F(SDLStateTest, VideoStartsOnX11UnlessTheUserNamesADriver) {
+    ::unsetenv("SDL_VIDEODRIVER");
+    sdl::SDL& sdl = sdl::SDL::instance();
+    EXPECT_EQ(videoDriverName(), "x11");
+    EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr);
+
+    sdl.quitSubSystem(SDL_INIT_VIDEO);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    sdl.initSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(videoDriverName(), "dummy");
+    EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
+
+    sdl.quitSubSystem(SDL_INIT_VIDEO);
+    ::unsetenv("SDL_VIDEODRIVER");
+    sdl.initSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(videoDriverName(), "x11");
+    EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr);
+}
+
+// Without a display the start fails, instead of falling back to a driver without OpenGL.
+TEST_F(SDLStateTest, WithoutADisplayTheStartFails) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::setenv("TERM", "xterm", 1);
+    try {
+        sdl::SDL::instance();
+        FAIL() << "SDL started on " << videoDriverName();
+    } catch (const sdl::SDLError& e) {
+        EXPECT_STREQ(e.what(), "Unable to initialize SDL subsystem.");
+    }
+    EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr);
+    EXPECT_EQ(readFile("log.txt"), ">sdl.State.this()\r\n");
 }
 
 }  // namespace

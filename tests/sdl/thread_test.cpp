@@ -1,6 +1,6 @@
 #include "sdl/thread.h"
 
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "support/glcontext.h"
 
 #include <GL/glew.h>
-#include <SDL/SDL.h>
+#include <SDL.h>
 
 #include <stdexcept>
 #include <string>

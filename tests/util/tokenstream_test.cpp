@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -218,6 +219,27 @@ TEST_F(TokenStreamTest, AFileThatCantBeOpenedGivesTheOpenMessage) {
     }
 }
 
+// The system reads a file name up to its first NUL byte; the part before it names an existing
+// file here, which must not be opened in its place.
+TEST_F(TokenStreamTest, ANameWithANulByteOpensNoFile) {
+    const std::string regular = write("x");
+    const std::string nul(1, '\0');
+    const std::string names[] = {regular + nul + ".more", regular + nul,
+                                 dir_.string() + nul + "/tokens.txt"};
+    for (const std::string& name : names) {
+        const std::string expected = openMessage(name);
+        try {
+            TokenStream stream(name);
+            ADD_FAILURE() << "no exception for " << name;
+        } catch (const TokenStreamException& e) {
+            // The message holds the name as passed, NUL included, so what() as a C string ends
+            // early: compare its bytes up to the message's length.
+            EXPECT_EQ(std::string(e.what(), expected.size()), expected);
+            EXPECT_EQ(e.what()[expected.size()], '\0');
+        }
+    }
+}
+
 // Reading permission is what a root process ignores, so as root the check runs with the
 // effective user switched to nobody for its duration.
 class UnprivilegedScope {
@@ -259,6 +281,59 @@ TEST_F(TokenStreamTest, AnUnreadableFileGivesTheOpenMessage) {
         GTEST_SKIP() << "a mode 000 file is still readable here";
     }
     expectMessage(path, openMessage(path));
+}
+
+// A stream whose first line has a number chosen by the test.
+class LateStream : public TokenStream {
+  public:
+    LateStream(const std::string& filename, int firstLine) : TokenStream(filename, firstLine) {}
+};
+
+TEST_F(TokenStreamTest, TokensUpToTheLargestLineNumberAndAnErrorBeyond) {
+    const int last = std::numeric_limits<int>::max();
+    // The reader fills 8192 bytes at a time; these end a token exactly at the buffer's end, at
+    // the end of the file or in the middle of a token.
+    const std::string toBufferEnd = std::string(8185, ' ') + "\nabcdef";
+    const std::string acrossBuffers = std::string(8187, ' ') + "\nabcdefgh";
+    struct Case {
+        const char* name;
+        int firstLine;
+        std::string bytes;
+        Tokens expected;  // empty: the stream is refused
+    };
+    const Case cases[] = {
+        {"LF up to the last number", last - 1, "a\nb\n", {{"a", last - 1}, {"b", last}}},
+        {"CR up to the last number",
+         last - 2,
+         "a\rb\r\nc",
+         {{"a", last - 2}, {"b", last - 1}, {"c", last}}},
+        {"lines without tokens beyond it", last, "a b\n\n \t\r\n\r\n", {{"a", last}, {"b", last}}},
+        {"a token beyond, LF", last - 1, "a\nb\nc", {}},
+        {"a token beyond, CR", last, "a\rb", {}},
+        {"a token beyond, CR LF", last, "\r\nb", {}},
+        {"a token at the buffer's end beyond", last, toBufferEnd, {}},
+        {"a token at the buffer's end on the last", last - 1, toBufferEnd, {{"abcdef", last}}},
+        {"a token across buffers beyond", last, acrossBuffers + " z", {}},
+        {"a token across buffers on the last",
+         last - 1,
+         acrossBuffers + " z",
+         {{"abcdefgh", last}, {"z", last}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.bytes);
+        if (c.expected.empty()) {
+            try {
+                LateStream stream(path, c.firstLine);
+                ADD_FAILURE() << "no exception";
+            } catch (const TokenStreamException& e) {
+                EXPECT_EQ(std::string(e.what()), "Too many lines in file '" + path + "'");
+            }
+        } else {
+            LateStream stream(path, c.firstLine);
+            EXPECT_EQ(readAll(stream), c.expected);
+        }
+    }
 }
 
 TEST_F(TokenStreamTest, AReadErrorGivesTheReadMessage) {

@@ -39,9 +39,9 @@ long double ulp(long double v) {
 
 // The library and util::sine/cosine are two independent reductions and kernels. The fractal's
 // proof assumes each within a few units of 2^-64 of the true value (TRIG_ERROR for these
-// functions, 2^-58 for the library); their agreement within TRIG_ERROR over every exponent of
-// the format is what that rests on. Each exponent's arguments use a different window of the
-// 2/π table, so a wrong bit anywhere in the table shows here.
+// functions, LIBRARY_ERROR for the library), which trig_oracle_test.cpp holds to MPFR; their
+// agreement over every exponent of the format is a quick cross-check of the two. Each
+// exponent's arguments use a different window of the 2/π table.
 TEST(Trig, AgreesWithTheLibraryAtEveryExponent) {
     std::mt19937_64 random(7);
     long double worst = 0;

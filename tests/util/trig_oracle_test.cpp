@@ -1,0 +1,275 @@
+// util::sine / util::cosine and the C library's sinl / cosl held to MPFR's correctly rounded
+// sine and cosine: the absolute error of each is bounded in MPFR from the argument's exact value,
+// never in the 80-bit format. util's bound is TRIG_ERROR; the library's, which the fast colours
+// rely on, is LIBRARY_ERROR. Both tests print the worst errors they meet, in units of 2^-64.
+// DISABLED_ManyRandomSignificandsAtEveryExponent is a larger run on demand: run
+// util_trig_oracle_test with --gtest_also_run_disabled_tests --gtest_filter='*Many*'.
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "util/trig.h"
+
+namespace {
+
+// The sanitizer build checks fewer significands of each binade (MPFR's time dominates either
+// way).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int EDGE_SIGNIFICANDS = 2;
+constexpr int RANDOM_SIGNIFICANDS = 2;
+constexpr int NEAR_MULTIPLES = 10000;
+#else
+constexpr int EDGE_SIGNIFICANDS = 6;
+constexpr int RANDOM_SIGNIFICANDS = 5;
+constexpr int NEAR_MULTIPLES = 50000;
+#endif
+
+// The 80-bit value with the given sign-and-exponent word and 64-bit significand.
+long double fromBits(uint16_t signAndExponent, uint64_t significand) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &significand, sizeof significand);
+    std::memcpy(bytes + 8, &signAndExponent, sizeof signAndExponent);
+    long double x;
+    std::memcpy(&x, bytes, sizeof x);
+    return x;
+}
+
+// The correctly rounded sine and cosine of one argument, each known to lie within one unit of
+// PRECISION bits of the truth, and bounds on the distance of any long double from them.
+class Oracle {
+  public:
+    static constexpr mpfr_prec_t PRECISION = 128;
+
+    Oracle() {
+        mpfr_init2(x_, 64);
+        mpfr_inits2(PRECISION, sin_, cos_, (mpfr_ptr) nullptr);
+        mpfr_inits2(PRECISION, low_, high_, (mpfr_ptr) nullptr);
+        mpfr_inits2(64, error_, other_, (mpfr_ptr) nullptr);
+    }
+    ~Oracle() { mpfr_clears(x_, sin_, cos_, low_, high_, error_, other_, (mpfr_ptr) nullptr); }
+    Oracle(const Oracle&) = delete;
+    Oracle& operator=(const Oracle&) = delete;
+
+    void setArgument(long double x) {
+        mpfr_set_ld(x_, x, MPFR_RNDN);  // exact: 64 bits
+        const int ternary = mpfr_sin_cos(sin_, cos_, x_, MPFR_RNDN);
+        // MPFR packs the two ternary values: 0 exact, 1 rounded up, 2 rounded down.
+        sinTernary_ = ternary & 3;
+        cosTernary_ = (ternary >> 2) & 3;
+    }
+
+    // Upper bounds of |value - sin x| and |value - cos x|, rounded up to 64 bits.
+    long double sineError(long double value) { return error(value, sin_, sinTernary_); }
+    long double cosineError(long double value) { return error(value, cos_, cosTernary_); }
+
+  private:
+    // The truth lies between the rounded value and its neighbour on the side the ternary
+    // names; the larger distance of value from those two bounds its error.
+    long double error(long double value, mpfr_srcptr rounded, int ternary) {
+        mpfr_set(low_, rounded, MPFR_RNDN);
+        mpfr_set(high_, rounded, MPFR_RNDN);
+        if (ternary == 1) mpfr_nextbelow(low_);
+        if (ternary == 2) mpfr_nextabove(high_);
+        distance(error_, value, low_);
+        distance(other_, value, high_);
+        mpfr_max(error_, error_, other_, MPFR_RNDU);
+        return mpfr_get_ld(error_, MPFR_RNDU);  // exact: 64 bits, far inside the range
+    }
+
+    // out = |value - bound|, rounded up.
+    void distance(mpfr_ptr out, long double value, mpfr_srcptr bound) {
+        mpfr_set_ld(x_, value, MPFR_RNDN);
+        mpfr_sub(out, x_, bound, MPFR_RNDA);
+        mpfr_abs(out, out, MPFR_RNDU);
+    }
+
+    mpfr_t x_, sin_, cos_, low_, high_, error_, other_;
+    int sinTernary_ = 0;
+    int cosTernary_ = 0;
+};
+
+// The largest error of one function over the arguments seen.
+struct Worst {
+    const char* name;
+    long double bound;
+    long double error = 0;
+    long double argument = 0;
+    std::size_t count = 0;
+    std::size_t overBound = 0;
+
+    void add(long double x, long double e) {
+        ++count;
+        overBound += e > bound;
+        if (e > error) {
+            error = e;
+            argument = x;
+        }
+    }
+
+    void print() const {
+        std::printf(
+            "%-12s worst %.4Lf units of 2^-64 at %La over %zu values, %zu above %Lg units\n", name,
+            std::ldexp(error, 64), argument, count, overBound, std::ldexp(bound, 64));
+    }
+};
+
+// util::sine / cosine and sinl / cosl of x against the oracle.
+class Measure {
+  public:
+    void operator()(long double x) {
+        oracle_.setArgument(x);
+        const long double s = util::sine(x);
+        const long double c = util::cosine(x);
+        sine.add(x, oracle_.sineError(s));
+        cosine.add(x, oracle_.cosineError(c));
+        librarySine.add(x, oracle_.sineError(sinl(x)));
+        libraryCosine.add(x, oracle_.cosineError(cosl(x)));
+        if (sine.overBound + cosine.overBound > reported_ && reported_ < 10) {
+            reported_ = sine.overBound + cosine.overBound;
+            ADD_FAILURE() << "x = " << std::hexfloat << x << ": sine " << s << " (error "
+                          << oracle_.sineError(s) << "), cosine " << c << " (error "
+                          << oracle_.cosineError(c) << ")";
+        }
+    }
+
+    void print() const {
+        sine.print();
+        cosine.print();
+        librarySine.print();
+        libraryCosine.print();
+    }
+
+    Worst sine{"util::sine", util::TRIG_ERROR};
+    Worst cosine{"util::cosine", util::TRIG_ERROR};
+    Worst librarySine{"sinl", util::LIBRARY_ERROR};
+    Worst libraryCosine{"cosl", util::LIBRARY_ERROR};
+
+  private:
+    Oracle oracle_;
+    std::size_t reported_ = 0;
+};
+
+void expectWithinBounds(const Measure& measure) {
+    measure.print();
+    EXPECT_EQ(measure.sine.overBound, 0u);
+    EXPECT_EQ(measure.cosine.overBound, 0u);
+    // The fast colours take the library's value to lie within LIBRARY_ERROR of the truth.
+    EXPECT_EQ(measure.librarySine.overBound, 0u);
+    EXPECT_EQ(measure.libraryCosine.overBound, 0u);
+}
+
+// Every binade of the format, from the lowest subnormal bit to the largest finite exponent: the
+// edges significands 2^p + j and 2^(p+1) - 1 - j for j < edge, and random ones, each with both
+// signs. Each exponent reads a different window of the 2/π table, and the edges are where
+// reading the exponent can go wrong.
+void everyBinade(int edge, int random, uint64_t seed, Measure& measure) {
+    std::mt19937_64 generator(seed);
+    auto both = [&](uint16_t exponent, uint64_t significand) {
+        measure(fromBits(exponent, significand));
+        measure(fromBits(exponent | 0x8000, significand));
+    };
+    // Subnormals: significand in [2^p, 2^(p+1)), exponent field 0.
+    for (int p = 0; p < 63; ++p) {
+        const uint64_t first = uint64_t{1} << p;
+        const uint64_t last = first + (first - 1);
+        for (int j = 0; j < edge && first + j <= last; ++j) {
+            both(0, first + j);
+            if (last - j > first + (edge - 1)) both(0, last - j);
+        }
+        for (int i = 0; i < random; ++i) both(0, first | (generator() & (first - 1)));
+    }
+    const uint64_t top = uint64_t{1} << 63;
+    const uint64_t all = ~uint64_t{0};
+    // Where rounding to double (53 bits) turns from 2^63 or 2^64 to its neighbour, ties included.
+    const uint64_t doubleEdges[] = {top + 1023, top + 1024, top + 1025,
+                                    all - 1024, all - 1023, all - 1022};
+    for (uint16_t exponent = 1; exponent < 0x7FFF; ++exponent) {
+        for (int j = 0; j < edge; ++j) {
+            both(exponent, top + j);
+            both(exponent, all - j);
+        }
+        for (uint64_t significand : doubleEdges) both(exponent, significand);
+        for (int i = 0; i < random; ++i) both(exponent, top | generator());
+    }
+}
+
+TEST(TrigOracle, EveryBinadeAtBothEdgesAndRandomSignificands) {
+    Measure measure;
+    everyBinade(EDGE_SIGNIFICANDS, RANDOM_SIGNIFICANDS, 13, measure);
+    expectWithinBounds(measure);
+}
+
+// nπ/2 rounded to the format, moved by delta first (delta = 0 for the multiples themselves).
+long double nearMultiple(mpfr_srcptr halfPi, uint64_t n, long double delta) {
+    mpfr_t v;
+    mpfr_init2(v, mpfr_get_prec(halfPi));
+    mpfr_mul_ui(v, halfPi, static_cast<unsigned long>(n), MPFR_RNDN);
+    mpfr_add_d(v, v, static_cast<double>(delta), MPFR_RNDN);
+    const long double x = mpfr_get_ld(v, MPFR_RNDN);
+    mpfr_clear(v);
+    return x;
+}
+
+// Where the reductions hand over: 2^-60, below which sin x is x and cos x is 1; 2^31, where the
+// reduction in the 80-bit format ends; and arguments near multiples of π/2, whose reduced
+// argument is tiny and which the integer reduction takes from the other below 2^-25.
+TEST(TrigOracle, WhereTheReductionsHandOver) {
+    Measure measure;
+    // x and count neighbours on each side, with both signs.
+    auto neighbours = [&](long double x, int count) {
+        long double below = x;
+        long double above = x;
+        measure(x);
+        measure(-x);
+        for (int i = 0; i < count; ++i) {
+            below = std::nextafter(below, 0.0L);
+            above = std::nextafter(above, HUGE_VALL);
+            for (long double v : {below, above}) {
+                measure(v);
+                measure(-v);
+            }
+        }
+    };
+    neighbours(0x1p-60L, 16);
+    neighbours(0x1p31L, 16);
+
+    mpfr_t halfPi;
+    mpfr_init2(halfPi, 256);
+    mpfr_const_pi(halfPi, MPFR_RNDN);
+    mpfr_div_2ui(halfPi, halfPi, 1, MPFR_RNDN);
+    // The first multiples, and multiples up to 2^62 where the format still resolves a tiny
+    // reduced argument; each also moved by about 2^-25, the moderate reduction's least.
+    std::mt19937_64 generator(14);
+    std::vector<uint64_t> multiples;
+    for (int n = 1; n <= NEAR_MULTIPLES; ++n) multiples.push_back(n);
+    for (int i = 0; i < NEAR_MULTIPLES / 10; ++i) {
+        multiples.push_back(generator() >> (2 + generator() % 60));
+    }
+    for (uint64_t n : multiples) {
+        if (n == 0) continue;
+        neighbours(nearMultiple(halfPi, n, 0), 1);
+        if (n < (uint64_t{1} << 31)) {
+            for (long double delta : {0x1p-25L, -0x1p-25L, 0x1.0001p-25L, -0x0.ffffp-25L}) {
+                measure(nearMultiple(halfPi, n, delta));
+            }
+        }
+    }
+    mpfr_clear(halfPi);
+    expectWithinBounds(measure);
+}
+
+// On demand: ten times as many random significands at every binade.
+TEST(TrigOracle, DISABLED_ManyRandomSignificandsAtEveryExponent) {
+    Measure measure;
+    everyBinade(16, 70, 15, measure);
+    expectWithinBounds(measure);
+}
+
+}  // namespace
