@@ -41,7 +41,8 @@ SDL_PixelFormat rgbaFormat() {
 }
 
 // SDL 1.2 makes no surface this wide or tall; its GIF and XPM readers go on with the null
-// surface and crash instead of reporting it.
+// surface and crash instead of reporting it. The GIF reader also writes a first pixel before it
+// looks at the size, so a surface with no pixel memory (a side of 0) crashes it too.
 constexpr long MAX_SURFACE_WIDTH = 16383;
 constexpr long MAX_SURFACE_HEIGHT = 65535;
 
@@ -49,7 +50,8 @@ bool surfaceTooLarge(long width, long height) {
     return width > MAX_SURFACE_WIDTH || height > MAX_SURFACE_HEIGHT;
 }
 
-// The first image's size as SDL_image's GIF reader finds it: past the screen descriptor and
+// Whether the first image's size, as SDL_image's GIF reader finds it, leaves it no surface to
+// write to: past the screen descriptor and
 // its colour table, extensions are skipped block by block, bytes other than ',' and '!' are
 // passed over, and ';' ends the file.
 bool gifTooLarge(std::istream& in) {
@@ -72,7 +74,9 @@ bool gifTooLarge(std::istream& in) {
             if (!in.read(reinterpret_cast<char*>(d), sizeof d)) {
                 return false;
             }
-            return surfaceTooLarge(d[4] | d[5] << 8, d[6] | d[7] << 8);
+            const long width = d[4] | d[5] << 8;
+            const long height = d[6] | d[7] << 8;
+            return width == 0 || height == 0 || surfaceTooLarge(width, height);
         }
     }
     return false;
@@ -92,7 +96,8 @@ bool xpmTooLarge(std::istream& in) {
 }
 
 // Whether the file is a GIF or XPM, as SDL_image tells them apart, that declares a picture no
-// SDL surface can hold. TGA, which SDL_image tries first under a ".tga" name, is never either.
+// SDL surface can hold (for GIF, also one of no pixels). TGA, which SDL_image tries first under a
+// ".tga" name, is never either.
 bool declaresOversizedSurface(const std::string& fileName) {
     const std::size_t dot = fileName.rfind('.');
     std::string extension = dot == std::string::npos ? "" : fileName.substr(dot + 1);

@@ -59,13 +59,60 @@ bool bmpTooLarge(const std::string& fileName) {
                             static_cast<uint64_t>(std::abs(static_cast<int64_t>(height))));
 }
 
-// Whether the bound image's buffer holds the pixels its size claims (DevIL counts the channels
-// of a pixel and the bytes of a channel apart): some readers report success for a size whose
-// buffer wrapped to a few bytes or none.
+// The bytes of one channel of a DevIL type, 0 for a type it does not name.
+ILint channelBytes(ILint type) {
+    switch (type) {
+        case IL_BYTE:
+        case IL_UNSIGNED_BYTE:
+            return 1;
+        case IL_SHORT:
+        case IL_UNSIGNED_SHORT:
+        case IL_HALF:
+            return 2;
+        case IL_INT:
+        case IL_UNSIGNED_INT:
+        case IL_FLOAT:
+            return 4;
+        case IL_DOUBLE:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+// The channels of a pixel of a DevIL format, 0 for a format it does not name.
+ILint formatChannels(ILint format) {
+    switch (format) {
+        case IL_COLOUR_INDEX:
+        case IL_ALPHA:
+        case IL_LUMINANCE:
+            return 1;
+        case IL_LUMINANCE_ALPHA:
+            return 2;
+        case IL_RGB:
+        case IL_BGR:
+            return 3;
+        case IL_RGBA:
+        case IL_BGRA:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+// Whether the bound image's buffer holds the pixels its size, format and type claim. Some
+// readers report success for a size whose buffer wrapped to a few bytes or none; the reader of
+// 16-bit PNM files marks its samples as 16-bit but sizes the buffer for 8, and the conversion
+// then reads past it.
 bool holdsItsPixels() {
+    const ILint channelSize = ilGetInteger(IL_IMAGE_BPC);
+    const ILint pixelSize = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
+    if (channelSize <= 0 || channelSize != channelBytes(ilGetInteger(IL_IMAGE_TYPE)) ||
+        pixelSize != formatChannels(ilGetInteger(IL_IMAGE_FORMAT)) * channelSize) {
+        return false;
+    }
     const ILint sides[] = {ilGetInteger(IL_IMAGE_WIDTH), ilGetInteger(IL_IMAGE_HEIGHT),
-                           ilGetInteger(IL_IMAGE_DEPTH), ilGetInteger(IL_IMAGE_BPP),
-                           ilGetInteger(IL_IMAGE_BPC)};
+                           ilGetInteger(IL_IMAGE_DEPTH), pixelSize};
     uint64_t bytes = 1;
     for (ILint side : sides) {
         if (side <= 0) {

@@ -1,5 +1,6 @@
 // SDL 1.2 makes no surface wider than 16383 or taller than 65535 pixels, and SDL_image's GIF and
-// XPM readers dereference the null surface they then get. Such files must fail as unreadable.
+// XPM readers dereference the null surface they then get; its GIF reader also writes into a
+// surface of no pixels. Such files must fail as unreadable.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +29,15 @@ std::vector<uint8_t> gifWithExtensionFirst(uint16_t width) {
     return gif;
 }
 
+// A one-pixel GIF whose image declares a width of 0 but still holds its pixel's code.
+std::vector<uint8_t> gifOfNoWidth() {
+    std::vector<uint8_t> gif = support::gifFile(1, 1, {0xFF0000FF});
+    const std::size_t width = 13 + 128 * 3 + 5;
+    gif[width] = 0;
+    gif[width + 1] = 0;
+    return gif;
+}
+
 TEST(SDLImageOversized, DeclaredSizeNoSurfaceHoldsIsUnreadable) {
     struct Case {
         const char* name;
@@ -37,6 +47,7 @@ TEST(SDLImageOversized, DeclaredSizeNoSurfaceHoldsIsUnreadable) {
         {"wide.gif", support::gifFile(16384, 1, {})},
         {"widest.gif", support::gifFile(65535, 1, {})},
         {"after-extension.gif", gifWithExtensionFirst(20000)},
+        {"no-width.gif", gifOfNoWidth()},
         {"wide.xpm", xpmFile("20000 1 1 1", "\"a\"\n")},
         {"just-too-wide.xpm", xpmFile("16384 1 1 1", "\"a\"\n")},
         {"tall.xpm", xpmFile("1 70000 1 1", "\"a\"\n")},

@@ -176,10 +176,12 @@ TEST(DevilImage, FailedReadsAreReported) {
     }
 }
 
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
 // DevIL sizes its buffers as a 32-bit product: a BMP whose pixels need 2^32 bytes or more is
 // refused before DevIL's reader sees it (it would write past the wrapped buffer, or report
 // success for an image of no bytes), and so is any image whose buffer is smaller than its size
-// says (DevIL's FTX reader reports success for one).
+// says (DevIL's FTX reader reports success for one, its PNM reader for every 16-bit file).
 TEST(DevilImage, SizesDevilCannotHoldAreUnreadable) {
     ScratchDir dir;
     std::vector<uint8_t> noBytes = support::bmpFileWithHeader(65536, 65536, {}, 40);
@@ -195,6 +197,8 @@ TEST(DevilImage, SizesDevilCannotHoldAreUnreadable) {
         {"top-down.bmp", support::bmpFileWithHeader(0x40000001, -4, {}, 40)},
         {"bmp-content.xyz", support::bmpFileWithHeader(0x40000001, 4, {}, 40)},
         {"no-bytes.ftx", ftx},
+        // DevIL sizes a 16-bit PNM's buffer for 8-bit samples.
+        {"sixteen-bit.pgm", bytesOf("P5\n2 1\n65535\n\x12\x34\x56\x78")},
     };
     util::DevilImage image;
     for (const Case& c : cases) {
