@@ -55,11 +55,13 @@ bool isPhaseA(long double cosTOverSix) { return cosTOverSix >= 0.0L; }
 //
 // 1. The time terms (the phase, cos 15t, d0, e0) are the same cosl calls on the same arguments,
 //    made once per frame instead of once per point.
-// 2. The iteration, the end point, L, the attenuations and every argument of a sine or cosine are
-//    the reference's own operations on the same values. Points are iterated LANES at a time, but
-//    each lane is one point's operations in the reference's order: only the instruction order
-//    across independent points changes, which no rounding depends on. A lane whose step returns
-//    its z bit for bit is stopped (see iterate).
+// 2. k, the start point, the end point's L, the attenuations and every argument of a sine or
+//    cosine are the reference's own x87 operations on the same values; points are taken LANES
+//    at a time, but each lane is one point's operations in the reference's order, and no
+//    rounding depends on the order across independent points. The steps of the iteration run
+//    in SSE2 doubles, each of their floats checked to be the x87 step's (see stepPair); a lane
+//    that the checks cannot vouch for takes the reference's x87 step, and a lane whose step
+//    returns its z bit for bit is stopped (see iterate).
 // 3. The end point's sines and cosines are the only values computed differently: in double
 //    precision, two lanes to an SSE2 instruction (see the kernel below), within FAST_TRIG_ERROR
 //    (2^-51) of the true value of the reference's own 80-bit argument. The library's sinl/cosl
@@ -95,8 +97,8 @@ FractalFrame::FractalFrame(float time) : t(time) {
 
 namespace {
 
-// Points iterated together. Each step of one point is a chain of about twenty dependent x87
-// operations and float roundings; eight independent chains keep the floating-point units busy.
+// Points computed together: four pairs of SSE2 lanes, whose independent dependency chains keep
+// the floating-point units busy.
 constexpr int LANES = 8;
 
 // Eight doubles, or eight 64-bit integers, one per lane: the compiler splits every operation
@@ -111,9 +113,7 @@ constexpr double LIBRARY_ERROR = static_cast<double>(util::LIBRARY_ERROR);
 static_assert(LIBRARY_ERROR <= 0x1p-58, "the reaches below are computed for 2^-58");
 
 // The double sine and cosine (see the kernel) are within FAST_TRIG_ERROR of the true value for
-// arguments below FAST_TRIG_LIMIT in magnitude.
-constexpr double FAST_TRIG_ERROR = 0x1p-51;
-constexpr double FAST_TRIG_LIMIT = 0x1p20;
+// arguments below FAST_TRIG_LIMIT in magnitude, and util::sine/cosine rounded to double beyond.
 static_assert(FAST_TRIG_ERROR >= util::TRIG_ERROR + 0x1p-54);
 
 // The half-widths around the fast m of each float (point 3 above); each also covers the double
@@ -136,10 +136,10 @@ constexpr double PI2_3 = static_cast<double>(0xC4C6628B80DC1CD1p-127L);
 // sits in the low bits of the sum's significand.
 constexpr double TO_INTEGER = 0x1.8p52;
 
-// Taylor coefficients, 1/k! rounded to double: sine's from r^3 to r^17, cosine's from r^4 to r^16.
-constexpr double SIN_COEFFICIENTS[8] = {
+// Taylor coefficients, 1/k! rounded to double: sine's from r^3 to r^15, cosine's from r^4 to r^16.
+constexpr double SIN_COEFFICIENTS[7] = {
     -0x1.5555555555555p-3,  0x1.1111111111111p-7,  -0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19,
-    -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49,
+    -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41,
 };
 constexpr double COS_COEFFICIENTS[7] = {
     0x1.5555555555555p-5,  -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16, -0x1.27e4fb7789f5cp-22,
@@ -157,10 +157,10 @@ inline Doubles splat(double v) { return Doubles{} + v; }
 //   is below 1. The tail lo - n·P2 - n·P3 is below 2^-12 and rounds twice by at most 2^-65, n·τ
 //   < 2^-96, and the final sum r = (hi - n·P1) + tail rounds by at most 2^-54: r is within
 //   0.51u of the true reduced argument, which moves sine and cosine by as much.
-// - Sine: r + r·(z·P(z)), z = r², P(z) = S3 + S5·z + ...; the series stops after r^17/17!
-//   (the first omitted term is below 2^-63). r·z·P is at most 0.081 and carries about 4.7
+// - Sine: r + r·(z·P(z)), z = r², P(z) = S3 + S5·z + ...; the series stops after r^15/15!
+//   (the first omitted term is below 2^-54.3, 0.2u). r·z·P is at most 0.081 and carries about 4.7
 //   roundings of u relative (z, Horner's last sum and S3's own rounding, whose later terms are
-//   at most 3% of S3, and two products): 0.38u. The final sum rounds by 0.5u. Total below 1.4u.
+//   at most 3% of S3, and two products): 0.38u. The final sum rounds by 0.5u. Total below 1.6u.
 // - Cosine: (1 - z/2) + z²·Q(z), Q = C4 + C6·z + ...; the series stops after r^16/16! (first
 //   omitted term below 2^-58). z's rounding reaches the result halved (0.25u), 1 - z/2 rounds
 //   by 0.5u, z²·Q is at most 0.016 with about 5.6 relative roundings (0.09u), the final sum
@@ -174,8 +174,8 @@ inline Doubles sineOrCosine(Doubles hi, Doubles lo, long long quarterTurns) {
     const Doubles tail = (lo - n * PI2_2) - n * PI2_3;
     const Doubles r = t1 + tail;
     const Doubles z = r * r;
-    Doubles ps = splat(SIN_COEFFICIENTS[7]);
-    for (int i = 6; i >= 0; --i) ps = ps * z + SIN_COEFFICIENTS[i];
+    Doubles ps = splat(SIN_COEFFICIENTS[6]);
+    for (int i = 5; i >= 0; --i) ps = ps * z + SIN_COEFFICIENTS[i];
     const Doubles s = r + r * (z * ps);
     Doubles pc = splat(COS_COEFFICIENTS[6]);
     for (int i = 5; i >= 0; --i) pc = pc * z + COS_COEFFICIENTS[i];
@@ -350,41 +350,53 @@ Complex step(Complex z, float k, Complex d0, Complex e0) {
     return z - m;
 }
 
-// The step in SSE2 doubles, for all lanes at once. Every float of the step is the rounding of an
-// exact value v (a product of two floats, or a sum of two of them, is exact in both formats;
-// the division is treated apart below): the x87 step rounds v to 64 bits and then to float, the
-// double step rounds it to 53 bits and then to float (a float sum such as z - m rounds v once).
-// Rounding to 53 or 64 bits is monotone and keeps every float and every midpoint between two
-// floats, so either double rounding gives the float nearest v unless its intermediate is a
-// midpoint; and if the 64-bit one is a midpoint, the 53-bit one is the same midpoint (it lies
-// within 2^-64 of v, and the midpoint is a 53-bit number). So the two steps give the same float
-// wherever the double is not a midpoint: an exact check per rounding. Rounding to the subnormal
-// floats has midpoints that this check does not see, and infinities and NaNs are left to the
-// x87 rules (NaN operands propagate differently in the two), so a value that is not zero and
-// not in [2^-126, 2^128) marks the lane as well. A marked lane's step is done again in x87 from
-// the same z.
+// The step in SSE2 doubles, two lanes at once (stepPair). Each float of the step but the
+// quotients rounds an exact value v: a sum or difference of two products of floats (each
+// product exact in both formats: 48 bits), or a sum of two floats. The x87 step rounds v to 64
+// bits and then to float; the double step rounds it to 53 bits and then to float. Rounding to
+// 53 or 64 bits is monotone and keeps every float and every midpoint between two floats, so
+// either double rounding gives the float nearest v unless its intermediate is a midpoint that v
+// is not; and if the 64-bit intermediate is a midpoint, the 53-bit one is the same midpoint (v
+// lies within half a 64-bit unit of it, less than half a 53-bit unit). So the two steps give the
+// same float wherever the double intermediate is not a midpoint: an exact check per rounding.
+// Rounding to the subnormal floats has midpoints that this check does not see, and infinities
+// and NaNs are left to the x87 rules (NaN operands propagate differently in the two), so a value
+// that is not zero and not in [2^-126, 2^128) marks the lane as well. A marked lane's step is
+// done again in x87 from the same z.
 //
-// The quotients: the x87 step divides the 64-bit numerator N (v to within 2^-64) by the float d
-// and rounds to 64 bits, the double step divides v rounded to 53 bits and rounds to 53: the two
-// quotients are within 2·2^-53 + 2·2^-64 < 2^-51.9 of each other, relative. Both ends of
+// The quotients: the x87 step divides the 64-bit numerator (v to within 2^-64) by the float d
+// and rounds to 64 bits; the double step multiplies v rounded to 53 bits by 1/d rounded to 53
+// bits (one division for both parts) and rounds the product to 53: the two quotients are within
+// 3·2^-53 + 2·2^-64 + 2^-104 < 2^-51.4 of each other, relative. Both ends of
 // y·(1 ± 2^-50), rounded to double, still hold the x87 quotient, and when they round to the
-// same float that float is the x87 step's.
+// same float that float is the x87 step's. The divisor d is the float |h|² (a checked rounding)
+// or 0.001f: |h|² is exactly zero in either format only when h is.
 // Two lanes of doubles in SSE2 registers.
 using Pair = __m128d;
 
-// The marks of one step for a pair of lanes; see roundedPair and quotientPair.
+// The marks of one step for a pair of lanes; see rounded and quotient. The range is followed in
+// the top 16 bits of each double's magnitude (sign clear: the exponent and four bits of the
+// significand), which are below 0x3810 exactly for magnitudes below 2^-126, at least 0x47F0
+// exactly from 2^128 on (infinities and NaNs included), and zero only for a zero (the exact
+// values here are never below 2^-300, so never subnormal doubles).
 struct Marks {
     __m128i midpoint = _mm_setzero_si128();  // in the low 32-bit halves of the doubles
-    __m128i range = _mm_setzero_si128();     // in the high halves
-    __m128 quotient = _mm_setzero_ps();      // in the two low floats
+    __m128i largest = _mm_setzero_si128();   // the largest top 16 bits (in words 3 and 7)
+    // The smallest top 16 bits t of a nonzero value, held as the signed word t + 0x7FFF (so
+    // t - 0x8001 for t >= 1, while a zero gives 0x7FFF, the largest word).
+    __m128i smallest = _mm_set1_epi16(0x7FFF);
+    __m128 quotient = _mm_setzero_ps();  // in the two low floats
 
     // Bit i set when lane i of the pair is marked.
     unsigned lanes() const {
         const unsigned m = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(midpoint)));
-        const unsigned r = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(range)));
         const unsigned q = static_cast<unsigned>(_mm_movemask_ps(quotient));
-        return (((m & 1) | ((r >> 1) & 1) | (q & 1)) ? 1u : 0u) |
-               (((m & 4) | (r & 8) | (q & 2)) ? 2u : 0u);
+        const __m128i outside =
+            _mm_or_si128(_mm_cmpgt_epi16(largest, _mm_set1_epi16(0x47EF)),
+                         _mm_cmplt_epi16(smallest, _mm_set1_epi16(0x3810 - 0x8001)));
+        // The top words are bytes 6-7 and 14-15.
+        const unsigned r = static_cast<unsigned>(_mm_movemask_epi8(outside));
+        return ((m | q | (r >> 7)) & 1) | ((((m >> 2) | (q >> 1) | (r >> 15)) & 1) << 1);
     }
 };
 
@@ -393,18 +405,13 @@ inline Pair sub(Pair a, Pair b) { return _mm_sub_pd(a, b); }
 inline Pair mul(Pair a, Pair b) { return _mm_mul_pd(a, b); }
 inline Pair broadcast(double v) { return _mm_set1_pd(v); }
 
-// v outside [2^-126, 2^128) and not zero marks the lane: the high 32 bits of a double in that
-// range lie in [0x38100000, 0x47F00000), and a zero high half is a zero (the exact values here
-// are never below 2^-300).
+// v outside [2^-126, 2^128) and not zero marks the lane.
 inline void markRange(Pair v, Marks& marks) {
-    const __m128i magnitude = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi32(0x7FFFFFFF));
-    // magnitude - 0x38100000 >= 0x0FE00000 as unsigned numbers, with signed compares.
-    const __m128i offset = _mm_xor_si128(_mm_sub_epi32(magnitude, _mm_set1_epi32(0x38100000)),
-                                         _mm_set1_epi32(static_cast<int>(0x80000000u)));
-    const __m128i outside =
-        _mm_cmpgt_epi32(offset, _mm_set1_epi32(static_cast<int>(0x0FDFFFFFu ^ 0x80000000u)));
-    const __m128i zero = _mm_cmpeq_epi32(magnitude, _mm_setzero_si128());
-    marks.range = _mm_or_si128(marks.range, _mm_andnot_si128(zero, outside));
+    // The top 16 bits of the magnitude, the other words zero (they take no part in the marks).
+    const __m128i top = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi64x(0x7FFF000000000000));
+    marks.largest = _mm_max_epi16(marks.largest, top);
+    marks.smallest =
+        _mm_min_epi16(marks.smallest, _mm_add_epi16(top, _mm_set1_epi64x(0x7FFF000000000000)));
 }
 
 inline Pair toFloat(Pair v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
@@ -421,31 +428,33 @@ inline Pair rounded(Pair v, Marks& marks) {
 // A sum of two floats that double precision cannot hold exactly has a gap of 30 or more binades
 // between them, so it lies within 2^-29 of the larger one's value, far from every midpoint:
 // neither format then rounds it to a midpoint, and an exact sum is the same value in both.
-// Such a sum needs the range check only.
+// Such a sum, like any value that double precision holds exactly, needs the range check only.
 inline Pair roundedSum(Pair v, Marks& marks) {
     markRange(v, marks);
     return toFloat(v);
 }
 
-inline Pair quotient(Pair numerator, Pair divisor, Marks& marks) {
-    const Pair y = _mm_div_pd(numerator, divisor);
+inline Pair quotient(Pair numerator, Pair reciprocal, Marks& marks) {
+    const Pair y = mul(numerator, reciprocal);
     const __m128 low = _mm_cvtpd_ps(mul(y, broadcast(1 - 0x1p-50)));
     const __m128 high = _mm_cvtpd_ps(mul(y, broadcast(1 + 0x1p-50)));
     marks.quotient = _mm_or_ps(marks.quotient, _mm_cmpneq_ps(low, high));
     return _mm_cvtps_pd(low);
 }
 
-// The double step for lanes 2p and 2p + 1: z' into next, the marked lanes into the result.
+// The double step for lanes 2p and 2p + 1: z' into next, the marked lanes into the result and
+// the lanes whose z' is z into fixed.
 template <bool PhaseA>
 unsigned stepPair(const double* zxs, const double* zys, const double* ks, double d0y, double e0y,
-                  double* nextX, double* nextY) {
+                  double* nextX, double* nextY, unsigned& fixed) {
     Marks marks;
     const Pair zx = _mm_load_pd(zxs);
     const Pair zy = _mm_load_pd(zys);
     const Pair wx = rounded(sub(mul(zx, zx), mul(zy, zy)), marks);
-    const Pair wy = rounded(add(mul(zx, zy), mul(zy, zx)), marks);
+    // 2·a·b of two floats is exact in both formats: no midpoint to fear.
+    const Pair wy = roundedSum(add(mul(zx, zy), mul(zy, zx)), marks);
     const Pair qx = rounded(sub(mul(wx, wx), mul(wy, wy)), marks);
-    const Pair qy = rounded(add(mul(wx, wy), mul(wy, wx)), marks);
+    const Pair qy = roundedSum(add(mul(wx, wy), mul(wy, wx)), marks);
     const Pair px = rounded(sub(mul(qx, zx), mul(qy, zy)), marks);
     const Pair py = rounded(add(mul(qx, zy), mul(qy, zx)), marks);
     const Pair fx = roundedSum(add(px, broadcast(-1.0)), marks);
@@ -460,13 +469,22 @@ unsigned stepPair(const double* zxs, const double* zys, const double* ks, double
     const Pair zero = _mm_cmpeq_pd(norm, _mm_setzero_pd());
     const Pair d = _mm_or_pd(_mm_and_pd(zero, broadcast(static_cast<double>(0.001f))),
                              _mm_andnot_pd(zero, rounded(norm, marks)));
-    const Pair nx = quotient(sub(mul(fx, hx), mul(fy, hy)), d, marks);
-    const Pair ny = quotient(add(mul(fx, hy), mul(fy, hx)), d, marks);
+    const Pair reciprocal = _mm_div_pd(broadcast(1.0), d);
+    const Pair nx = quotient(sub(mul(fx, hx), mul(fy, hy)), reciprocal, marks);
+    const Pair ny = quotient(add(mul(fx, hy), mul(fy, hx)), reciprocal, marks);
     const Pair e0 = broadcast(e0y);
     const Pair mx = rounded(sub(mul(broadcast(2.0), nx), mul(e0, ny)), marks);
     const Pair my = rounded(add(mul(broadcast(2.0), ny), mul(e0, nx)), marks);
-    _mm_store_pd(nextX, roundedSum(sub(zx, mx), marks));
-    _mm_store_pd(nextY, roundedSum(sub(zy, my), marks));
+    const Pair nextZx = roundedSum(sub(zx, mx), marks);
+    const Pair nextZy = roundedSum(sub(zy, my), marks);
+    _mm_store_pd(nextX, nextZx);
+    _mm_store_pd(nextY, nextZy);
+    // The doubles hold floats, so equal bits here are equal bits of the floats.
+    const __m128i same =
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_castpd_si128(nextZx), _mm_castpd_si128(zx)),
+                      _mm_cmpeq_epi32(_mm_castpd_si128(nextZy), _mm_castpd_si128(zy)));
+    const unsigned s = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same)));
+    fixed = ((s & 3) == 3 ? 1u : 0u) | ((s & 12) == 12 ? 2u : 0u);
     return marks.lanes();
 }
 
@@ -500,9 +518,13 @@ void iterate(const FractalFrame& frame, PointState* points) {
         alignas(16) double nextX[LANES];
         alignas(16) double nextY[LANES];
         unsigned marked = 0;
+        unsigned fixed = 0;
         for (int p = 0; p < LANES; p += 2) {
-            marked |= stepPair<PhaseA>(zx + p, zy + p, k + p, d0.y, e0.y, nextX + p, nextY + p)
-                      << p;
+            unsigned pairFixed;
+            marked |=
+                stepPair<PhaseA>(zx + p, zy + p, k + p, d0.y, e0.y, nextX + p, nextY + p, pairFixed)
+                << p;
+            fixed |= pairFixed << p;
         }
         for (unsigned lanes = marked; lanes != 0; lanes &= lanes - 1) {
             const int i = std::countr_zero(lanes);
@@ -511,15 +533,10 @@ void iterate(const FractalFrame& frame, PointState* points) {
                              static_cast<float>(k[i]), d0, e0);
             nextX[i] = next.x;
             nextY[i] = next.y;
-        }
-        unsigned fixed = 0;
-        for (int i = 0; i < LANES; ++i) {
-            // The doubles hold floats, so equal bits here are equal bits of the floats.
-            fixed |=
-                (std::bit_cast<std::uint64_t>(nextX[i]) == std::bit_cast<std::uint64_t>(zx[i]) &&
-                 std::bit_cast<std::uint64_t>(nextY[i]) == std::bit_cast<std::uint64_t>(zy[i]))
-                    ? 1u << i
-                    : 0u;
+            fixed &= ~(1u << i);
+            if (sameBits(next, Complex(static_cast<float>(zx[i]), static_cast<float>(zy[i])))) {
+                fixed |= 1u << i;
+            }
         }
         for (unsigned lanes = fixed & ~stopped; lanes != 0; lanes &= lanes - 1) {
             const int i = std::countr_zero(lanes);
@@ -581,6 +598,18 @@ std::size_t colorsOf(const FractalFrame& frame, std::span<const Complex> points,
 
 }  // namespace
 
+double fastSine(long double x) {
+    Arguments a;
+    for (int i = 0; i < LANES; ++i) a.set(i, x);
+    return a.values(false)[0];
+}
+
+double fastCosine(long double x) {
+    Arguments a;
+    for (int i = 0; i < LANES; ++i) a.set(i, x);
+    return a.values(true)[0];
+}
+
 std::size_t fractalColors(const FractalFrame& frame, std::span<const Complex> points,
                           std::span<Color> colors) {
     return frame.phaseA ? colorsOf<true>(frame, points, colors)
@@ -590,6 +619,8 @@ std::size_t fractalColors(const FractalFrame& frame, std::span<const Complex> po
 Color fractalColor(const FractalFrame& frame, float x, float y) {
     const Complex point(x, y);
     Color col;
-    fractalColors(frame, std::span<const Complex>(&point, 1), std::span<Color>(&col, 1));
+    // Whether the one point fell back to sinl/cosl does not change its colour.
+    static_cast<void>(
+        fractalColors(frame, std::span<const Complex>(&point, 1), std::span<Color>(&col, 1)));
     return col;
 }

@@ -32,6 +32,16 @@ struct FractalFrame {
 util::geometry::vec3<float> fractalColor(const FractalFrame& frame, float x, float y);
 // colors[i] is the colour of points[i] (x and y as the complex number's parts); colors must be
 // at least as long as points. Returns how many points needed sinl/cosl.
-std::size_t fractalColors(const FractalFrame& frame,
-                          std::span<const util::geometry::vec2<float>> points,
-                          std::span<util::geometry::vec3<float>> colors);
+[[nodiscard]] std::size_t fractalColors(const FractalFrame& frame,
+                                        std::span<const util::geometry::vec2<float>> points,
+                                        std::span<util::geometry::vec3<float>> colors);
+
+// The double-precision sine and cosine that fractalColors computes the end point's terms with,
+// for one argument: within FAST_TRIG_ERROR of the true sine and cosine of x (the 80-bit value,
+// not x rounded to double) for |x| < FAST_TRIG_LIMIT; beyond it they are util::sine/cosine
+// rounded to double. The bound is what the colours' exactness rests on, so it is exposed to be
+// held to correctly rounded values in the tests.
+inline constexpr double FAST_TRIG_ERROR = 0x1p-51;
+inline constexpr double FAST_TRIG_LIMIT = 0x1p20;
+double fastSine(long double x);
+double fastCosine(long double x);

@@ -184,7 +184,8 @@ void ZarvoProgram::draw(double time) {
         for (int j = 0; j < ZARVO_COLUMNS; ++j) {
             arguments[j] = Complex(columns[j].argument, row.argument);
         }
-        fractalColors(frame, arguments, colors);
+        // The count of points computed with sinl/cosl is for the tests and benchmarks.
+        static_cast<void>(fractalColors(frame, arguments, colors));
         for (int j = 0; j < ZARVO_COLUMNS; ++j) {
             const Color color = snapColor(colors[j]);
             glColor3fv(&color.x);

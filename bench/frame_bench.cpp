@@ -101,8 +101,9 @@ void frame(benchmark::State& state, float t) {
         const Clock::time_point referenceDone = Clock::now();
         const FractalFrame terms(t);
         for (std::size_t row = 0; row < points.size(); row += ZARVO_COLUMNS) {
-            fractalColors(terms, std::span(points).subspan(row, ZARVO_COLUMNS),
-                          std::span(colors).subspan(row, ZARVO_COLUMNS));
+            benchmark::DoNotOptimize(fractalColors(terms,
+                                                   std::span(points).subspan(row, ZARVO_COLUMNS),
+                                                   std::span(colors).subspan(row, ZARVO_COLUMNS)));
         }
         benchmark::DoNotOptimize(colors.data());
         benchmark::ClobberMemory();

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the token stream through a real file and checks every token against a
-// plain split of the same bytes. An odd first byte puts about 8 KB of blanks in front of the
-// rest, so tokens and line ends also straddle the reader's buffer boundary.
+// plain split of the same bytes (the one the tests use). An odd first byte puts about 8 KB of
+// blanks in front of the rest, so tokens and line ends also straddle the reader's buffer boundary.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,39 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "support/tokens.h"
 #include "util/tokenstream.h"
 
 namespace {
-
-using Tokens = std::vector<std::pair<std::string, int>>;
-
-// Lines end at LF, CR or CR LF; tokens are the runs of bytes other than 0x09 to 0x0D and 0x20.
-Tokens plainSplit(const std::string& bytes) {
-    Tokens tokens;
-    int line = 1;
-    std::string piece;
-    for (std::size_t i = 0; i <= bytes.size(); ++i) {
-        const unsigned char c = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : ' ';
-        const bool whitespace = c == ' ' || (c >= 0x09 && c <= 0x0D);
-        if (!whitespace) {
-            piece += static_cast<char>(c);
-            continue;
-        }
-        if (!piece.empty()) {
-            tokens.emplace_back(piece, line);
-            piece.clear();
-        }
-        if (c == '\n') {
-            ++line;
-        } else if (c == '\r') {
-            ++line;
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-        }
-    }
-    return tokens;
-}
 
 const std::string& scratchFile() {
     static const std::string path = [] {
@@ -92,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFile(path, bytes);
 
     util::TokenStream stream(path);
-    Tokens read;
+    support::Tokens read;
     for (;;) {
         util::Token* peeked = stream.peek();
         util::Token* t = stream.next();
@@ -107,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stream.next() != nullptr || stream.peek() != nullptr) {
         std::abort();
     }
-    if (read != plainSplit(bytes)) {
+    if (read != support::referenceTokens(bytes)) {
         std::abort();
     }
     return 0;

@@ -52,7 +52,9 @@ zarvo_tidy() {
   local out status=0
   out=$(clang-tidy -p "$ZARVO_ROOT/build" --quiet --header-filter="^$ZARVO_ROOT/(common/|[^/]*\.h\$)" "$1" 2>&1) ||
     status=$?
-  grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' <<<"$out" || true
+  if [ -n "$out" ]; then
+    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' <<<"$out" || true
+  fi
   return "$status"
 }
 export -f zarvo_tidy

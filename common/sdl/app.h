@@ -35,8 +35,8 @@ std::vector<GLAttribute> glAttributes(bool vsync, int fsaa);
 int windowDimension(int requested, int desktop);
 
 // A fixed-rate clock for a positive rate, otherwise a variable clock measuring over 1 s.
-std::unique_ptr<util::FrameCounter> makeFrameCounter(int fixedFps,
-                                                     util::TickSource ticks = &util::sdlTicks);
+[[nodiscard]] std::unique_ptr<util::FrameCounter> makeFrameCounter(
+    int fixedFps, util::TickSource ticks = &util::sdlTicks);
 
 // The OpenGL features whose entry points must be there, as GLEW names them: each version step
 // from 1.2 up to glVersion (ten times major plus minor), then those of the library's extensions

@@ -24,7 +24,7 @@ class Thread {
 
     // Starts the thread and returns SDL's handle for it, null when SDL could not create it.
     // Call it once.
-    SDL_Thread* start();
+    [[nodiscard]] SDL_Thread* start();
 
   private:
     static int SDLCALL threadFunction(void* data);

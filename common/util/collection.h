@@ -70,7 +70,7 @@ class Collection {
     virtual bool containsAll(Collection<T>& other) = 0;
     virtual bool isEmpty() = 0;
     // A new iterator before the first element, owned by the caller.
-    virtual std::unique_ptr<Iterator<T>> iterator() = 0;
+    [[nodiscard]] virtual std::unique_ptr<Iterator<T>> iterator() = 0;
     // Removes the first element equal to x; false when there is none.
     virtual bool remove(const T& x) = 0;
     virtual bool removeAll(Collection<T>& other) = 0;

@@ -34,7 +34,7 @@ class LinkedList : public AbstractSequentialList<T> {
     LinkedList(const LinkedList&) = delete;
     LinkedList& operator=(const LinkedList&) = delete;
 
-    std::unique_ptr<ListIterator<T>> listIterator() override {
+    [[nodiscard]] std::unique_ptr<ListIterator<T>> listIterator() override {
         return std::make_unique<LinkedListIterator>(*this, first_, 0);
     }
 

@@ -24,7 +24,7 @@ class List : public virtual Collection<T> {
     virtual int indexOf(const T& x) = 0;
     virtual int lastIndexOf(const T& x) = 0;
     // A new list iterator before the first element, owned by the caller.
-    virtual std::unique_ptr<ListIterator<T>> listIterator() = 0;
+    [[nodiscard]] virtual std::unique_ptr<ListIterator<T>> listIterator() = 0;
     virtual T removeAt(int index) = 0;
     // Stores v at index and returns the element it held.
     virtual T set(int index, T v) = 0;
@@ -65,13 +65,13 @@ class AbstractSequentialList : public AbtractCollection<T>, public List<T> {
         return false;
     }
 
-    std::unique_ptr<Iterator<T>> iterator() override { return listIterator(); }
+    [[nodiscard]] std::unique_ptr<Iterator<T>> iterator() override { return listIterator(); }
 
     // The other collection's elements go to the FRONT, in its order (the growable array appends
     // instead). An array, through the inherited addAll, is appended.
     bool addAll(Collection<T>& other) override { return addAll(0, other); }
 
-    std::unique_ptr<ListIterator<T>> listIterator() override = 0;
+    [[nodiscard]] std::unique_ptr<ListIterator<T>> listIterator() override = 0;
 
     bool addFirst(T v) override {
         auto it = listIterator();
@@ -149,7 +149,7 @@ class AbstractSequentialList : public AbtractCollection<T>, public List<T> {
     // A fresh iterator walked forward from the first element to position index. A position
     // outside 0 to size() is found out only at the end of the list, and ends the process with
     // status 1 before anything has changed.
-    std::unique_ptr<ListIterator<T>> listIterator(int index) {
+    [[nodiscard]] std::unique_ptr<ListIterator<T>> listIterator(int index) {
         auto it = listIterator();
         while (it->hasNext()) {
             if (it->nextIndex() == index) {

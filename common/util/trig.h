@@ -17,7 +17,8 @@ namespace util {
 // enough that the reduced argument is known to about 2^-100 of its own size (a 256-bit window of
 // 2/π, located by the argument's exponent), and the result is within TRIG_ERROR of the true
 // value. Arguments that are not finite, and any whose reduced argument would be below 2^-90
-// quarter turns (none is known), get the C library's sinl/cosl instead.
+// quarter turns (there is none: no finite argument comes within 2^-76 quarter turns of a
+// multiple of π/2), get the C library's sinl/cosl instead.
 //
 // TRIG_ERROR is an absolute bound: the analysis in trig.cpp gives less than 1.2·2^-64, which is
 // about one unit in the last place of a result near 1, and the constant adds a margin of more

@@ -175,11 +175,11 @@ class Vector : public AbtractCollection<T>, public List<T> {
         return true;
     }
 
-    std::unique_ptr<Iterator<T>> iterator() final {
+    [[nodiscard]] std::unique_ptr<Iterator<T>> iterator() final {
         return std::make_unique<VectorIterator>(*this);
     }
 
-    std::unique_ptr<ListIterator<T>> listIterator() final {
+    [[nodiscard]] std::unique_ptr<ListIterator<T>> listIterator() final {
         return std::make_unique<VectorIterator>(*this);
     }
 

@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+#include "support/bits.h"
+#include "support/phase.h"
 #include "zarvoprogram.h"
 
 namespace {
@@ -38,9 +40,7 @@ struct Tally {
 };
 
 bool sameBits(const vec3<float>& a, const vec3<float>& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    return support::bits(a) == support::bits(b);
 }
 
 // Equal bits, except that a component may be any NaN where the other is a NaN. A NaN's sign is
@@ -49,7 +49,7 @@ bool sameBits(const vec3<float>& a, const vec3<float>& b) {
 // compiler orders a product's operands as it likes. Every NaN snaps to blue.
 bool sameBitsOrBothNaN(const vec3<float>& a, const vec3<float>& b) {
     auto same = [](float u, float v) {
-        return std::bit_cast<uint32_t>(u) == std::bit_cast<uint32_t>(v) ||
+        return support::bits(u) == support::bits(v) ||
                (std::isnan(u) && std::isnan(v));
     };
     return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
@@ -90,16 +90,6 @@ void compare(float t, const std::vector<vec2<float>>& points, Tally& tally,
     }
 }
 
-// The last float time of the first phase A (cos(t/6) >= 0) and the first of the phase B after it.
-float lastTimeOfFirstPhaseA() {
-    float t = static_cast<float>(3 * 3.14159265358979323846L);
-    while (cosl(static_cast<long double>(t) / 6) < 0) t = std::nextafter(t, 0.0f);
-    while (cosl(static_cast<long double>(std::nextafter(t, 10.0f)) / 6) >= 0) {
-        t = std::nextafter(t, 10.0f);
-    }
-    return t;
-}
-
 TEST(FractalEquivalence, WholeFramesInBothPhases) {
     Tally tally;
     const std::vector<vec2<float>> frame = framePoints(1);
@@ -109,7 +99,7 @@ TEST(FractalEquivalence, WholeFramesInBothPhases) {
 }
 
 TEST(FractalEquivalence, SampledFramesAtManyTimes) {
-    const float switchA = lastTimeOfFirstPhaseA();
+    const float switchA = support::lastTimeOfFirstPhaseA();
     const float times[] = {0.0f,     0.5f,     switchA,  std::nextafter(switchA, 10.0f),
                            12.0f,    33.3f,    57.0f,    10000.5f,
                            12345.6f, 36000.0f, 86399.5f, 200000.25f};
@@ -236,6 +226,30 @@ TEST(FractalEquivalence, HugeRealPartsWithTinyImaginaryParts) {
     Tally tally;
     for (float t : {0.0f, 5.0f, 20.0f, 0x1p31f, -0x1p31f, 0x1p41f, 0x1p100f}) {
         compare(t, points, tally);
+    }
+    EXPECT_EQ(tally.mismatches, 0u);
+}
+
+// Points whose parts have random significands, signs and exponents over the whole float range,
+// each part on its own: the steps meet products and quotients that overflow the float, that
+// fall among the subnormals or to zero, and values at midpoints between floats, which the fast
+// iteration hands to the x87 step.
+TEST(FractalEquivalence, PointsOfEveryMagnitude) {
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> exponent(-150, 127);
+    std::uniform_int_distribution<uint32_t> significand(0, (1u << 23) - 1);
+    auto part = [&] {
+        const int e = exponent(random);
+        const uint32_t sign = random() & 0x80000000u;
+        // e = -150 stands for the subnormals.
+        const uint32_t biased = e < -126 ? 0u : static_cast<uint32_t>(e + 127);
+        return std::bit_cast<float>(sign | (biased << 23) | significand(random));
+    };
+    Tally tally;
+    for (float t : {0.0f, 5.0f, 12.0f, 36000.0f, 10000.5f}) {
+        std::vector<vec2<float>> points;
+        for (int i = 0; i < RANDOM_POINTS / 4; ++i) points.emplace_back(part(), part());
+        compare(t, points, tally, sameBitsOrBothNaN);
     }
     EXPECT_EQ(tally.mismatches, 0u);
 }

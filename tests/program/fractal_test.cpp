@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "support/bits.h"
+#include "support/phase.h"
 #include "zarvoprogram.h"
 
 namespace {
@@ -12,8 +14,7 @@ namespace {
 using util::geometry::vec2;
 using util::geometry::vec3;
 
-uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
-uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+using support::bits;
 
 struct ExpectedColor {
     float x, y, t;
@@ -90,10 +91,7 @@ TEST(FractalColor, ZeroPhaseCountsAsPhaseA) {
 
 TEST(FractalColor, PhaseFollowsTheSignOfCosTOverSix) {
     // The last float before cos(t/6) turns negative near 3π, and the first one after it.
-    float last = static_cast<float>(3 * 3.14159265358979323846L);
-    while (cosl(static_cast<long double>(last) / 6) < 0) last = std::nextafter(last, 0.0f);
-    while (cosl(static_cast<long double>(std::nextafter(last, 10.0f)) / 6) >= 0)
-        last = std::nextafter(last, 10.0f);
+    const float last = support::lastTimeOfFirstPhaseA();
     const float first = std::nextafter(last, 10.0f);
     // At the origin z stays 0 in both phases; only phase A applies the second attenuation, which
     // near t = 3π is 1/(cos²(15π) + 1) ≈ 1/2, so blue ≈ 2/3 drops to ≈ 1/3.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bits.h"
 #include "support/files.h"
 #include "support/recordingapp.h"
 #include "support/xvfb.h"
@@ -98,7 +99,7 @@ int queued() {
     return SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_ALLEVENTS);
 }
 
-std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+using support::bits;
 
 class MainLoopTest : public testing::Test {
   protected:

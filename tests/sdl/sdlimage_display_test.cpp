@@ -60,19 +60,6 @@ TEST(SDLImage, ConvertsToRgbaWordsWithRedInTheLowestByte) {
               (std::vector<uint8_t>{0x56, 0x34, 0x12, 0x40}));
 }
 
-TEST(SDLImage, MissingFileNamesTheFile) {
-    ScratchDir dir;
-    const std::string name = dir.file("absent-%s%n.png");
-    sdl::SDLImage image;
-    try {
-        image.load(name);
-        FAIL() << "no error";
-    } catch (const sdl::SDLError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to load image " + name);
-    }
-    EXPECT_EQ(image.surface(), nullptr);
-}
-
 TEST(SDLImage, ConstructorWithFileNameLoadsOrThrows) {
     ScratchDir dir;
     writeFile(dir.file("six.bmp"), support::bmpFile(3, 2, PIXELS));
@@ -86,6 +73,8 @@ struct BadFile {
     const char* what;
     const char* name;
     std::vector<uint8_t> bytes;
+    // What stands under the name: a file of these bytes, nothing, or a directory.
+    enum { BYTES, ABSENT, DIRECTORY } kind = BYTES;
 };
 
 // Files SDL_image cannot read: each is "Unable to load image" with the file name, no surface.
@@ -96,6 +85,8 @@ TEST(SDLImage, UnreadableFilesAreErrors) {
     std::vector<uint8_t> badChecksum = png;
     badChecksum[29] ^= 0xFF;  // the IHDR chunk's CRC
     const BadFile cases[] = {
+        {"missing file, its name with printf directives", "absent-%s%n.png", {}, BadFile::ABSENT},
+        {"directory", "folder.png", {}, BadFile::DIRECTORY},
         {"empty file", "empty.png", {}},
         {"PNG cut in its image data", "cut.png", truncated},
         {"PNG whose header fails its checksum", "crc.png", badChecksum},
@@ -114,7 +105,11 @@ TEST(SDLImage, UnreadableFilesAreErrors) {
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = dir.file(c.name);
-        writeFile(name, c.bytes);
+        if (c.kind == BadFile::BYTES) {
+            writeFile(name, c.bytes);
+        } else if (c.kind == BadFile::DIRECTORY) {
+            std::filesystem::create_directory(name);
+        }
         sdl::SDLImage image;
         try {
             image.load(name);
@@ -124,12 +119,6 @@ TEST(SDLImage, UnreadableFilesAreErrors) {
         }
         EXPECT_EQ(image.surface(), nullptr);
     }
-}
-
-TEST(SDLImage, DirectoryIsAnError) {
-    ScratchDir dir;
-    std::filesystem::create_directory(dir.path() / "folder.png");
-    EXPECT_THROW(sdl::SDLImage(dir.file("folder.png")), sdl::SDLError);
 }
 
 // SDL_image finds PNG and BMP by their content, whatever the name says.

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace support {
 
@@ -13,11 +17,12 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::filesystem::path& path() const { return path_; }
+    // The path of name inside the directory, as a string for the code under test.
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
 
   private:
-    std::string path_;
+    std::filesystem::path path_;
 };
 
 // A fresh temporary directory made the current directory for the object's life; the singletons
@@ -39,6 +44,10 @@ class InTempDir {
 
 // The whole file's bytes; throws when it cannot be read.
 std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
+// Makes the file hold exactly bytes; throws when it cannot be written.
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+inline void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
 
 }  // namespace support

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "support/bits.h"
+
 namespace {
 
 using util::FixedFrameCounter;
@@ -33,7 +35,7 @@ class FrameCounterTest : public testing::Test {
     }
 };
 
-std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+using support::bits;
 
 TEST_F(FrameCounterTest, NowIsTheTickCounterReadAsUnsignedInSeconds) {
     VariableFrameCounter clock(1.0, &readFakeTicks);

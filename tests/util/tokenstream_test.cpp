@@ -14,28 +14,20 @@
 #include <utility>
 #include <vector>
 
+#include "support/files.h"
+#include "support/tokens.h"
+
 namespace util {
 namespace {
 
-using Tokens = std::vector<std::pair<std::string, int>>;
+using support::referenceTokens;
+using support::Tokens;
 
 class TokenStreamTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tokenstream-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
     std::string write(const std::string& bytes, const std::string& name = "tokens.txt") {
-        std::string path = dir_ / name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        const std::string path = dir_.file(name);
+        support::writeFile(path, bytes);
         return path;
     }
 
@@ -53,41 +45,8 @@ class TokenStreamTest : public ::testing::Test {
         return readAll(stream);
     }
 
-    std::filesystem::path dir_;
+    support::TempDir dir_;
 };
-
-// A reference split written the plain way: first the whole file into lines, then each line at
-// its whitespace.
-Tokens referenceTokens(const std::string& bytes) {
-    Tokens tokens;
-    int line = 0;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t end = i;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
-            ++end;
-        }
-        std::string text = bytes.substr(i, end - i);
-        ++line;
-        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
-            bytes[end + 1] == '\n') {
-            ++end;
-        }
-        i = end + 1;
-        std::string piece;
-        for (char c : text + ' ') {
-            if (c == ' ' || (c >= '\t' && c <= '\r')) {
-                if (!piece.empty()) {
-                    tokens.emplace_back(piece, line);
-                }
-                piece.clear();
-            } else {
-                piece += c;
-            }
-        }
-    }
-    return tokens;
-}
 
 TEST_F(TokenStreamTest, SplitsLinesAndWords) {
     struct Case {
@@ -208,9 +167,9 @@ void expectMessage(const std::string& name, const std::string& message) {
 TEST_F(TokenStreamTest, AFileThatCantBeOpenedGivesTheOpenMessage) {
     const std::string regular = write("x");
     const std::string names[] = {
-        (dir_ / "missing.txt").string(),
+        dir_.file("missing.txt"),
         "relative/missing %s %n %%.txt",  // the name is text, never a format
-        dir_.string(),                    // a directory
+        dir_.path().string(),             // a directory
         regular + "/below",               // a path through a regular file
         "",
     };
@@ -225,7 +184,7 @@ TEST_F(TokenStreamTest, ANameWithANulByteOpensNoFile) {
     const std::string regular = write("x");
     const std::string nul(1, '\0');
     const std::string names[] = {regular + nul + ".more", regular + nul,
-                                 dir_.string() + nul + "/tokens.txt"};
+                                 dir_.path().string() + nul + "/tokens.txt"};
     for (const std::string& name : names) {
         const std::string expected = openMessage(name);
         try {
@@ -270,7 +229,7 @@ class UnprivilegedScope {
 TEST_F(TokenStreamTest, AnUnreadableFileGivesTheOpenMessage) {
     const std::string path = write("secret words");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
     UnprivilegedScope scope;
     if (!scope.active()) {
         GTEST_SKIP() << "cannot drop root privileges here";
@@ -343,10 +302,10 @@ TEST_F(TokenStreamTest, AReadErrorGivesTheReadMessage) {
 
 TEST_F(TokenStreamTest, TheExceptionIsCaughtAsTheMessageCarryingBase) {
     try {
-        TokenStream stream((dir_ / "nothing").string());
+        TokenStream stream(dir_.file("nothing"));
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), openMessage((dir_ / "nothing").string()));
+        EXPECT_EQ(std::string(e.what()), openMessage(dir_.file("nothing")));
     }
 }
 

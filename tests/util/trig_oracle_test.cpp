@@ -1,12 +1,14 @@
 // util::sine / util::cosine and the C library's sinl / cosl held to MPFR's correctly rounded
 // sine and cosine: the absolute error of each is bounded in MPFR from the argument's exact value,
-// never in the 80-bit format. util's bound is TRIG_ERROR; the library's, which the fast colours
-// rely on, is LIBRARY_ERROR. Both tests print the worst errors they meet, in units of 2^-64.
+// never in the 80-bit format. util's bound is TRIG_ERROR, and two units in the last place of the
+// result; the library's, which the fast colours rely on, is LIBRARY_ERROR. The tests print the
+// worst errors they meet.
 // DISABLED_ManyRandomSignificandsAtEveryExponent is a larger run on demand: run
 // util_trig_oracle_test with --gtest_also_run_disabled_tests --gtest_filter='*Many*'.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -65,14 +67,28 @@ class Oracle {
         cosTernary_ = (ternary >> 2) & 3;
     }
 
-    // Upper bounds of |value - sin x| and |value - cos x|, rounded up to 64 bits.
-    long double sineError(long double value) { return error(value, sin_, sinTernary_); }
-    long double cosineError(long double value) { return error(value, cos_, cosTernary_); }
+    // Upper bounds of |value - sin x| and |value - cos x|, rounded up to 64 bits, absolute or in
+    // units in the last place of value (finite, nonzero).
+    long double sineError(long double value) { return error(value, sin_, sinTernary_, 0); }
+    long double cosineError(long double value) { return error(value, cos_, cosTernary_, 0); }
+    long double sineUlps(long double value) {
+        return error(value, sin_, sinTernary_, -ulpExponent(value));
+    }
+    long double cosineUlps(long double value) {
+        return error(value, cos_, cosTernary_, -ulpExponent(value));
+    }
 
   private:
+    // One unit in the last place of v is 2^ulpExponent(v).
+    static long ulpExponent(long double v) {
+        int e;
+        std::frexp(v, &e);
+        return std::max(e, LDBL_MIN_EXP) - 64;
+    }
+
     // The truth lies between the rounded value and its neighbour on the side the ternary
-    // names; the larger distance of value from those two bounds its error.
-    long double error(long double value, mpfr_srcptr rounded, int ternary) {
+    // names; the larger distance of value from those two, times 2^scale, bounds its error.
+    long double error(long double value, mpfr_srcptr rounded, int ternary, long scale) {
         mpfr_set(low_, rounded, MPFR_RNDN);
         mpfr_set(high_, rounded, MPFR_RNDN);
         if (ternary == 1) mpfr_nextbelow(low_);
@@ -80,7 +96,9 @@ class Oracle {
         distance(error_, value, low_);
         distance(other_, value, high_);
         mpfr_max(error_, error_, other_, MPFR_RNDU);
-        return mpfr_get_ld(error_, MPFR_RNDU);  // exact: 64 bits, far inside the range
+        mpfr_mul_2si(error_, error_, scale, MPFR_RNDU);
+        // Exact, 64 bits, unless below the format's range, where it rounds up.
+        return mpfr_get_ld(error_, MPFR_RNDU);
     }
 
     // out = |value - bound|, rounded up.
@@ -95,10 +113,12 @@ class Oracle {
     int cosTernary_ = 0;
 };
 
-// The largest error of one function over the arguments seen.
+// The largest error of one function over the arguments seen, in units of unit.
 struct Worst {
     const char* name;
     long double bound;
+    long double unit;
+    const char* unitName;
     long double error = 0;
     long double argument = 0;
     std::size_t count = 0;
@@ -114,9 +134,8 @@ struct Worst {
     }
 
     void print() const {
-        std::printf(
-            "%-12s worst %.4Lf units of 2^-64 at %La over %zu values, %zu above %Lg units\n", name,
-            std::ldexp(error, 64), argument, count, overBound, std::ldexp(bound, 64));
+        std::printf("%-12s worst %.4Lf %s at %La over %zu values, %zu above %Lg\n", name,
+                    error / unit, unitName, argument, count, overBound, bound / unit);
     }
 };
 
@@ -129,10 +148,16 @@ class Measure {
         const long double c = util::cosine(x);
         sine.add(x, oracle_.sineError(s));
         cosine.add(x, oracle_.cosineError(c));
+        // Relative to the result too: near a multiple of π/2 one of them is tiny, and only a
+        // reduction that keeps the full significand keeps its last bits.
+        relativeSine.add(x, oracle_.sineUlps(s));
+        relativeCosine.add(x, oracle_.cosineUlps(c));
         librarySine.add(x, oracle_.sineError(sinl(x)));
         libraryCosine.add(x, oracle_.cosineError(cosl(x)));
-        if (sine.overBound + cosine.overBound > reported_ && reported_ < 10) {
-            reported_ = sine.overBound + cosine.overBound;
+        const std::size_t over =
+            sine.overBound + cosine.overBound + relativeSine.overBound + relativeCosine.overBound;
+        if (over > reported_ && reported_ < 10) {
+            reported_ = over;
             ADD_FAILURE() << "x = " << std::hexfloat << x << ": sine " << s << " (error "
                           << oracle_.sineError(s) << "), cosine " << c << " (error "
                           << oracle_.cosineError(c) << ")";
@@ -142,14 +167,19 @@ class Measure {
     void print() const {
         sine.print();
         cosine.print();
+        relativeSine.print();
+        relativeCosine.print();
         librarySine.print();
         libraryCosine.print();
     }
 
-    Worst sine{"util::sine", util::TRIG_ERROR};
-    Worst cosine{"util::cosine", util::TRIG_ERROR};
-    Worst librarySine{"sinl", util::LIBRARY_ERROR};
-    Worst libraryCosine{"cosl", util::LIBRARY_ERROR};
+    static constexpr long double UNIT = 0x1p-64L;
+    Worst sine{"util::sine", util::TRIG_ERROR, UNIT, "units of 2^-64"};
+    Worst cosine{"util::cosine", util::TRIG_ERROR, UNIT, "units of 2^-64"};
+    Worst relativeSine{"util::sine", 2, 1, "units in the last place"};
+    Worst relativeCosine{"util::cosine", 2, 1, "units in the last place"};
+    Worst librarySine{"sinl", util::LIBRARY_ERROR, UNIT, "units of 2^-64"};
+    Worst libraryCosine{"cosl", util::LIBRARY_ERROR, UNIT, "units of 2^-64"};
 
   private:
     Oracle oracle_;
@@ -160,6 +190,8 @@ void expectWithinBounds(const Measure& measure) {
     measure.print();
     EXPECT_EQ(measure.sine.overBound, 0u);
     EXPECT_EQ(measure.cosine.overBound, 0u);
+    EXPECT_EQ(measure.relativeSine.overBound, 0u);
+    EXPECT_EQ(measure.relativeCosine.overBound, 0u);
     // The fast colours take the library's value to lie within LIBRARY_ERROR of the truth.
     EXPECT_EQ(measure.librarySine.overBound, 0u);
     EXPECT_EQ(measure.libraryCosine.overBound, 0u);
@@ -263,6 +295,90 @@ TEST(TrigOracle, WhereTheReductionsHandOver) {
     }
     mpfr_clear(halfPi);
     expectWithinBounds(measure);
+}
+
+// The integer reduction hands an argument to the library when x·2/π is within 2^-90 of an
+// integer. For x = m·2^e with a 64-bit m, the distance of m·α from the nearest integer, α =
+// 2^e·2/π mod 1, is at least that of q·α for the largest denominator q < 2^64 of a convergent
+// of α's continued fraction (convergents are the best approximations); where m·α stays below
+// 1/2 it is m·α itself. Over every exponent that bound is far above 2^-90: no finite argument
+// reaches the library. The multiples of each exponent's q that are significands are among the
+// arguments nearest to a multiple of π/2, the hardest for a reduction, and are measured too.
+TEST(TrigOracle, ArgumentsNearestToMultiplesOfHalfPi) {
+    Measure measure;
+    constexpr mpfr_prec_t PRECISION = 1024;
+    constexpr long LEAST_EXPONENT = -60 - 63;       // the integer reduction's least argument
+    constexpr long GREATEST_EXPONENT = 16383 - 63;  // the largest finite one's
+    mpfr_t twoOverPi, scaled, alpha, y, distance, smallest;
+    mpfr_inits2(GREATEST_EXPONENT + 2 * PRECISION, twoOverPi, scaled, (mpfr_ptr) nullptr);
+    mpfr_const_pi(twoOverPi, MPFR_RNDN);
+    mpfr_ui_div(twoOverPi, 2, twoOverPi, MPFR_RNDN);
+    mpfr_inits2(PRECISION, alpha, y, distance, smallest, (mpfr_ptr) nullptr);
+    mpfr_set_ui(smallest, 1, MPFR_RNDN);
+    long smallestExponent = 0;
+    mpz_t a, p, q, p0, q0, t, limit;
+    mpz_inits(a, p, q, p0, q0, t, limit, nullptr);
+    mpz_ui_pow_ui(limit, 2, 64);
+    for (long e = LEAST_EXPONENT; e <= GREATEST_EXPONENT; ++e) {
+        mpfr_mul_2si(scaled, twoOverPi, e, MPFR_RNDN);  // exact
+        mpfr_frac(alpha, scaled, MPFR_RNDN);
+        if (mpfr_cmp_d(scaled, 0x1p-65) < 0) {
+            // Every m·alpha is below 1/2 and its own distance: the least is 2^63·alpha.
+            mpfr_mul_2si(distance, alpha, 63, MPFR_RNDN);
+            if (mpfr_less_p(distance, smallest)) {
+                mpfr_set(smallest, distance, MPFR_RNDN);
+                smallestExponent = e;
+            }
+            continue;
+        }
+        // Convergents p/q of alpha, starting from 0/1 (alpha < 1) and 1/0.
+        mpz_set_ui(p0, 1);
+        mpz_set_ui(q0, 0);
+        mpz_set_ui(p, 0);
+        mpz_set_ui(q, 1);
+        mpfr_set(y, alpha, MPFR_RNDN);
+        while (!mpfr_zero_p(y)) {
+            mpfr_ui_div(y, 1, y, MPFR_RNDN);
+            mpfr_get_z(a, y, MPFR_RNDD);
+            mpfr_sub_z(y, y, a, MPFR_RNDN);
+            mpz_set(t, q0);
+            mpz_addmul(t, a, q);  // the next denominator
+            if (mpz_cmp(t, limit) >= 0) break;
+            mpz_swap(q0, q);
+            mpz_swap(q, t);
+            mpz_set(t, p0);
+            mpz_addmul(t, a, p);
+            mpz_swap(p0, p);
+            mpz_swap(p, t);
+        }
+        // The two least multiples of q that are significands.
+        if (mpz_sizeinbase(q, 2) <= 64) {
+            const uint64_t denominator = mpz_get_ui(q);
+            const uint64_t top = uint64_t{1} << 63;
+            const uint64_t first = (top + denominator - 1) / denominator * denominator;
+            for (uint64_t m : {first, first + denominator}) {
+                if (m < top || m < first) continue;  // beyond 2^64
+                const long double x = fromBits(static_cast<uint16_t>(e + 63 + 16383), m);
+                measure(x);
+                measure(-x);
+            }
+        }
+        // |q·alpha - p|, alpha's own error (below 2^-1000) far below the bound.
+        mpfr_mul_z(distance, alpha, q, MPFR_RNDN);
+        mpfr_sub_z(distance, distance, p, MPFR_RNDN);
+        mpfr_abs(distance, distance, MPFR_RNDN);
+        if (mpfr_less_p(distance, smallest)) {
+            mpfr_set(smallest, distance, MPFR_RNDN);
+            smallestExponent = e;
+        }
+    }
+    const long double bound = mpfr_get_ld(smallest, MPFR_RNDD);
+    std::printf("x·2/π is at least %La (2^%.2Lf) from an integer; closest bound at x = m·2^%ld\n",
+                bound, std::log2(bound), smallestExponent);
+    EXPECT_GT(bound, 0x1p-90L);
+    expectWithinBounds(measure);
+    mpz_clears(a, p, q, p0, q0, t, limit, nullptr);
+    mpfr_clears(twoOverPi, scaled, alpha, y, distance, smallest, (mpfr_ptr) nullptr);
 }
 
 // On demand: ten times as many random significands at every binade.

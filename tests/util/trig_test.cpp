@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "support/bits.h"
+
 namespace {
 
 using util::Trig;
@@ -23,8 +25,7 @@ constexpr int PER_EXPONENT = 8;
 constexpr int NEAR_MULTIPLES = 200000;
 #endif
 
-// The 80-bit value's bytes; the six padding bytes of the 16-byte object are left out.
-bool sameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+using support::bits;
 
 long double withExponent(uint64_t mantissa, int exponent) {
     return std::ldexp(static_cast<long double>(mantissa | (uint64_t{1} << 63)), exponent - 63);
@@ -95,18 +96,18 @@ TEST(Trig, EdgeValues) {
     const long double inf = std::numeric_limits<long double>::infinity();
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
     // Signed zeros and tiny arguments: sin x = x, cos x = 1.
-    EXPECT_TRUE(sameBits(util::sine(0.0L), 0.0L));
-    EXPECT_TRUE(sameBits(util::sine(-0.0L), -0.0L));
-    EXPECT_TRUE(sameBits(util::cosine(-0.0L), 1.0L));
-    EXPECT_TRUE(sameBits(util::sine(0x1p-70L), 0x1p-70L));
-    EXPECT_TRUE(sameBits(util::sine(LDBL_TRUE_MIN), LDBL_TRUE_MIN));
-    EXPECT_TRUE(sameBits(util::cosine(0x1p-61L), 1.0L));
+    EXPECT_EQ(bits(util::sine(0.0L)), bits(0.0L));
+    EXPECT_EQ(bits(util::sine(-0.0L)), bits(-0.0L));
+    EXPECT_EQ(bits(util::cosine(-0.0L)), bits(1.0L));
+    EXPECT_EQ(bits(util::sine(0x1p-70L)), bits(0x1p-70L));
+    EXPECT_EQ(bits(util::sine(LDBL_TRUE_MIN)), bits(LDBL_TRUE_MIN));
+    EXPECT_EQ(bits(util::cosine(0x1p-61L)), bits(1.0L));
     // Just above the direct range the reduction takes over; the two meet without a step.
     for (long double x : {0x1p-60L, 0.5L, 0.78125L, 0.7853981633974483L, 1.0L, 2.0L, 3.0L}) {
         EXPECT_LE(std::fabs(util::sine(x) - sinl(x)), 0x1p-63L) << x;
         EXPECT_LE(std::fabs(util::cosine(x) - cosl(x)), 0x1p-63L) << x;
-        EXPECT_TRUE(sameBits(util::sine(-x), -util::sine(x))) << x;
-        EXPECT_TRUE(sameBits(util::cosine(-x), util::cosine(x))) << x;
+        EXPECT_EQ(bits(util::sine(-x)), bits(-util::sine(x))) << x;
+        EXPECT_EQ(bits(util::cosine(-x)), bits(util::cosine(x))) << x;
     }
     // Where the reduction in the 80-bit format hands over to the one in integers.
     for (long double x : {std::nextafter(0x1p31L, 0.0L), 0x1p31L, 0x1.0000002p31L}) {
@@ -125,8 +126,8 @@ TEST(Trig, EdgeValues) {
     EXPECT_LE(std::fabs(util::cosine(carry) - cosl(carry)), util::TRIG_ERROR);
     // Not finite: the library's own NaN.
     for (long double x : {inf, -inf, nan}) {
-        EXPECT_TRUE(sameBits(util::sine(x), sinl(x))) << x;
-        EXPECT_TRUE(sameBits(util::cosine(x), cosl(x))) << x;
+        EXPECT_EQ(bits(util::sine(x)), bits(sinl(x))) << x;
+        EXPECT_EQ(bits(util::cosine(x)), bits(cosl(x))) << x;
     }
 }
 
@@ -154,7 +155,7 @@ TEST(Trig, ManyAtOnceGivesTheSameBitsAsOneAtATime) {
     for (std::size_t i = 0; i < x.size(); ++i) {
         const long double one =
             functions[i] == Trig::COSINE ? util::cosine(x[i]) : util::sine(x[i]);
-        EXPECT_TRUE(sameBits(out[i], one)) << i << ": " << x[i];
+        EXPECT_EQ(bits(out[i]), bits(one)) << i << ": " << x[i];
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bits.h"
 #include "util/vector.h"
 
 namespace {
@@ -33,16 +34,6 @@ extern "C" void* realloc(void* p, std::size_t size) {
 
 namespace util {
 namespace {
-
-using Bits = std::vector<std::uint32_t>;
-
-Bits bitsOf(Vector<float>& v) {
-    Bits bits;
-    for (float x : v.toArray()) {
-        bits.push_back(std::bit_cast<std::uint32_t>(x));
-    }
-    return bits;
-}
 
 // A vector of n elements 0.5, 1.5, ... after `cleared` (the capacity then starts from 0).
 void fill(Vector<float>& v, int n, bool cleared) {
@@ -81,7 +72,7 @@ TEST(VectorAllocationTest, AFailedGrowthLeavesTheVectorAsItWas) {
         Vector<float> v;
         fill(v, c.size, c.cleared);
         ASSERT_EQ(v.capacity(), c.size);
-        const Bits before = bitsOf(v);
+        const auto before = support::bits(v.toArray());
 
         refusedReallocs = 0;
         refuseNextRealloc = true;
@@ -90,7 +81,7 @@ TEST(VectorAllocationTest, AFailedGrowthLeavesTheVectorAsItWas) {
         ASSERT_EQ(refusedReallocs, 1);
         EXPECT_EQ(v.size(), c.size);
         EXPECT_EQ(v.capacity(), c.size);
-        EXPECT_EQ(bitsOf(v), before);
+        EXPECT_EQ(support::bits(v.toArray()), before);
 
         // Once storage is there again the same insertion grows the vector as usual.
         c.insert(v);
@@ -109,17 +100,17 @@ TEST(VectorAllocationTest, AFailedShrinkStillRemoves) {
     }
     ASSERT_EQ(v.capacity(), 33);
     ASSERT_EQ(v.size(), 15);
-    Bits expected = bitsOf(v);
+    auto expected = support::bits(v.toArray());
     expected.erase(expected.begin() + 3);
 
     refusedReallocs = 0;
     refuseNextRealloc = true;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(v.removeAt(3)), std::bit_cast<std::uint32_t>(3.5f));
+    EXPECT_EQ(support::bits(v.removeAt(3)), support::bits(3.5f));
     refuseNextRealloc = false;
     ASSERT_EQ(refusedReallocs, 1);
     EXPECT_EQ(v.size(), 14);
     EXPECT_EQ(v.capacity(), 16);
-    EXPECT_EQ(bitsOf(v), expected);
+    EXPECT_EQ(support::bits(v.toArray()), expected);
 
     // The next growth starts from the lowered capacity.
     fill(v, 3, false);

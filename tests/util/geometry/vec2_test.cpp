@@ -8,29 +8,15 @@
 #include <cstring>
 #include <type_traits>
 
+#include "support/bits.h"
+
 namespace util::geometry {
 namespace {
 
 constexpr uint32_t FLOAT_QUIET_NAN = 0x7FC00000u;
 constexpr uint64_t DOUBLE_QUIET_NAN = 0x7FF8000000000000ull;
 
-uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
-uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
-
-// The 80 meaningful bits of an x87 extended value: the 64-bit significand (explicit integer
-// bit included) and the sign with the 15-bit exponent.
-struct Extended {
-    uint64_t significand;
-    uint16_t signExponent;
-};
-
-Extended extendedBits(long double v) {
-    Extended e;
-    std::memcpy(&e.significand, &v, sizeof e.significand);
-    std::memcpy(&e.signExponent, reinterpret_cast<const unsigned char*>(&v) + 8,
-                sizeof e.signExponent);
-    return e;
-}
+using support::bits;
 
 TEST(Vec2Test, FreshFloatingPointVectorsAreQuietNaN) {
     const vec2<float> f;
@@ -85,7 +71,7 @@ TEST(Vec2Test, DoubleAndIntSquaredLength) {
 }
 
 TEST(Vec2Test, SqrtIsUnroundedExtendedPrecision) {
-    const Extended root2 = extendedBits(sqrt(2.0f));
+    const support::ExtendedBits root2 = bits(sqrt(2.0f));
     EXPECT_EQ(root2.significand, 0xB504F333F9DE6484ull);
     EXPECT_EQ(root2.signExponent, 0x3FFF);
     EXPECT_EQ(sqrt(2.0f), 1.4142135623730950488L);

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "support/bits.h"
+
 namespace util::geometry {
 namespace {
 
-uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
-uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+using support::bits;
 
 TEST(Vec3Test, FreshVectorsHoldTheDefaultValue) {
     const vec3<float> f;

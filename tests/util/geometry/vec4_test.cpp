@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "support/bits.h"
+
 namespace util::geometry {
 namespace {
 
-uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
+using support::bits;
 
 TEST(Vec4Test, FreshVectorsHoldTheDefaultValue) {
     const vec4<float> f;
