@@ -49,8 +49,7 @@ bool sameBits(const vec3<float>& a, const vec3<float>& b) {
 // compiler orders a product's operands as it likes. Every NaN snaps to blue.
 bool sameBitsOrBothNaN(const vec3<float>& a, const vec3<float>& b) {
     auto same = [](float u, float v) {
-        return support::bits(u) == support::bits(v) ||
-               (std::isnan(u) && std::isnan(v));
+        return support::bits(u) == support::bits(v) || (std::isnan(u) && std::isnan(v));
     };
     return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
 }
