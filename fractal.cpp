@@ -1,6 +1,7 @@
 #include "fractal.h"
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <bit>
@@ -612,8 +613,17 @@ double fastCosine(long double x) {
 
 std::size_t fractalColors(const FractalFrame& frame, std::span<const Complex> points,
                           std::span<Color> colors) {
-    return frame.phaseA ? colorsOf<true>(frame, points, colors)
-                        : colorsOf<false>(frame, points, colors);
+    // The SSE2 arithmetic is proved for round-to-nearest with subnormals kept, which is the
+    // process's default; a caller (a driver, say) that left flush-to-zero, denormals-are-zero or
+    // another rounding in the SSE control register gets it back unchanged afterwards.
+    constexpr unsigned DEFAULT_MODE = 0x1F80;  // every exception masked, nearest, no flushing
+    constexpr unsigned FLAGS = 0x3F;
+    const unsigned callerMode = _mm_getcsr();
+    if ((callerMode & ~FLAGS) != DEFAULT_MODE) _mm_setcsr(DEFAULT_MODE | (callerMode & FLAGS));
+    const std::size_t fallbacks = frame.phaseA ? colorsOf<true>(frame, points, colors)
+                                               : colorsOf<false>(frame, points, colors);
+    if ((callerMode & ~FLAGS) != DEFAULT_MODE) _mm_setcsr(callerMode);
+    return fallbacks;
 }
 
 Color fractalColor(const FractalFrame& frame, float x, float y) {

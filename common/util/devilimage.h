@@ -27,7 +27,8 @@ class DevilState {
 };
 
 // One DevIL image name, held from construction to destruction, into which files are loaded as
-// RGBA with one unsigned byte per component.
+// RGBA with one unsigned byte per component, rows top-down: the first row in DevIL's data is the
+// top row of the picture whatever the format stores first (BMP stores the bottom row first).
 class DevilImage {
   public:
     DevilImage();
@@ -36,9 +37,12 @@ class DevilImage {
     DevilImage(const DevilImage&) = delete;
     DevilImage& operator=(const DevilImage&) = delete;
 
-    // Returns true whenever it returns. Throws DevilError for an illegal operation, an invalid
-    // parameter, a file that cannot be opened and an unknown format; DevIL's other failures go
-    // unreported and the conversion runs on whatever the image then holds. Leaves the image bound.
+    // Returns true whenever it returns; every failure throws DevilError. Four of DevIL's codes
+    // have messages of their own (an illegal operation, an invalid parameter, a file that cannot
+    // be opened, an unknown format); any other failed read gives "devIL : Impossible de lire "
+    // and the name, and a failed conversion "devIL : Impossible de convertir " followed by the
+    // name and " en RGBA". After a failure the image's content is unspecified: it may still
+    // hold an earlier file's picture. Leaves the image bound.
     bool load(const std::string& fileName);
 
     ILuint id() const { return id_; }

@@ -3,6 +3,7 @@
 // plane. DISABLED_ManyFramesAndAMillionRandomPoints is the long run, on demand: run
 // program_fractal_equivalence_test with --gtest_also_run_disabled_tests --gtest_filter='*Many*'.
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <bit>
 #include <cfloat>
@@ -251,6 +252,33 @@ TEST(FractalEquivalence, PointsOfEveryMagnitude) {
         compare(t, points, tally, sameBitsOrBothNaN);
     }
     EXPECT_EQ(tally.mismatches, 0u);
+}
+
+// The fast colours do not depend on the SSE control register that their caller leaves: with
+// subnormals flushed to zero and treated as zero they are the same bits as in the default mode
+// (the reference's own float operations would change, so the default-mode fast colours stand in
+// for it), and the caller's mode is there again afterwards.
+TEST(FractalEquivalence, CallersSseModeIsKept) {
+    std::vector<vec2<float>> points = framePoints(FRAME_STRIDE);
+    for (float tiny : {FLT_TRUE_MIN, 0x1p-140f, -0x1p-60f, 0x1p-30f}) {
+        for (float x : {tiny, 1.0f, -0.5f}) points.emplace_back(x, tiny);
+    }
+    for (float t : {5.0f, 12.0f}) {
+        std::vector<vec3<float>> expected(points.size());
+        std::vector<vec3<float>> flushed(points.size());
+        static_cast<void>(fractalColors(FractalFrame(t), points, expected));
+        const unsigned defaultMode = _mm_getcsr();
+        constexpr unsigned FLUSH = 0x8040;  // flush-to-zero and denormals-are-zero
+        _mm_setcsr(defaultMode | FLUSH);
+        static_cast<void>(fractalColors(FractalFrame(t), points, flushed));
+        const unsigned after = _mm_getcsr();
+        _mm_setcsr(defaultMode);
+        EXPECT_EQ(after & ~0x3Fu, (defaultMode | FLUSH) & ~0x3Fu);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_TRUE(sameBitsOrBothNaN(flushed[i], expected[i]))
+                << "t = " << t << ", point (" << points[i].x << ", " << points[i].y << ")";
+        }
+    }
 }
 
 // On demand: at least a million points, reported on standard output.

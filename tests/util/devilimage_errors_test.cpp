@@ -1,6 +1,6 @@
 // ilGetError is wrapped here so that a failed load can report any error code, the one DevIL
 // gives no file for (an illegal operation) included. Unless a code is forced, the wrapper
-// returns DevIL's own.
+// returns DevIL's own. ilConvertImage is wrapped so that a conversion can be made to fail.
 #include <IL/il.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 namespace {
 
 ILenum forcedError = IL_NO_ERROR;
+bool failConversion = false;
 
 }  // namespace
 
@@ -22,11 +23,20 @@ extern "C" ILenum ILAPIENTRY ilGetError() {
     return forcedError != IL_NO_ERROR ? forcedError : own;
 }
 
+extern "C" ILboolean ILAPIENTRY ilConvertImage(ILenum format, ILenum type) {
+    static const auto next =
+        reinterpret_cast<ILboolean (*)(ILenum, ILenum)>(dlsym(RTLD_NEXT, "ilConvertImage"));
+    return failConversion ? IL_FALSE : next(format, type);
+}
+
 namespace {
 
 class DevilErrors : public ::testing::Test {
   protected:
-    void TearDown() override { forcedError = IL_NO_ERROR; }
+    void TearDown() override {
+        forcedError = IL_NO_ERROR;
+        failConversion = false;
+    }
 };
 
 // Each code of the table gives its message, the file name placed in as it is.
@@ -56,20 +66,36 @@ TEST_F(DevilErrors, TableOfMessages) {
     }
 }
 
-// Any other code after a failed load raises nothing: the bound image is converted and load
-// returns true.
-TEST_F(DevilErrors, OtherCodesAreNotReported) {
+// Any other code after a failed load is reported as a file that cannot be read.
+TEST_F(DevilErrors, OtherCodesAreReadFailures) {
     support::TempDir dir;
+    const std::string name = dir.file("absent.png");
     util::DevilImage image;
     for (ILenum code :
          {IL_OUT_OF_MEMORY, IL_INVALID_FILE_HEADER, IL_LIB_PNG_ERROR, IL_UNKNOWN_ERROR}) {
         SCOPED_TRACE(code);
         forcedError = code;
-        bool result = false;
-        EXPECT_NO_THROW(result = image.load(dir.file("absent.png")));
-        EXPECT_TRUE(result);
-        EXPECT_EQ(ilGetInteger(IL_IMAGE_FORMAT), IL_RGBA);
-        EXPECT_EQ(ilGetInteger(IL_IMAGE_TYPE), IL_UNSIGNED_BYTE);
+        try {
+            image.load(name);
+            ADD_FAILURE() << "no error";
+        } catch (const util::DevilError& e) {
+            EXPECT_EQ(std::string(e.what()), "devIL : Impossible de lire " + name);
+        }
+    }
+}
+
+// A loaded image that cannot be converted to RGBA bytes is reported too.
+TEST_F(DevilErrors, FailedConversionIsReported) {
+    support::TempDir dir;
+    const std::string name = dir.file("one.png");
+    support::writeFile(name, support::pngFile(1, 1, {0xFF0000FF}));
+    util::DevilImage image;
+    failConversion = true;
+    try {
+        image.load(name);
+        ADD_FAILURE() << "no error";
+    } catch (const util::DevilError& e) {
+        EXPECT_EQ(std::string(e.what()), "devIL : Impossible de convertir " + name + " en RGBA");
     }
 }
 

@@ -19,19 +19,12 @@ using support::writeFile;
 const std::vector<uint32_t> PIXELS = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000,
                                       0x80FFFFFF, 0xFF000000, 0x40123456};
 
-// The bound image's pixels as RGBA words, top row first whatever DevIL's origin for the format.
+// The bound image's pixels as RGBA words, in the order DevIL holds its rows.
 std::vector<uint32_t> boundWords() {
-    const int width = ilGetInteger(IL_IMAGE_WIDTH);
-    const int height = ilGetInteger(IL_IMAGE_HEIGHT);
-    const bool bottomUp = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
-    const ILubyte* bytes = ilGetData();
-    std::vector<uint32_t> words(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const int row = bottomUp ? height - 1 - y : y;
-        std::memcpy(&words[static_cast<std::size_t>(y) * width],
-                    bytes + static_cast<std::size_t>(row) * width * 4,
-                    static_cast<std::size_t>(width) * 4);
-    }
+    const std::size_t count = static_cast<std::size_t>(ilGetInteger(IL_IMAGE_WIDTH)) *
+                              static_cast<std::size_t>(ilGetInteger(IL_IMAGE_HEIGHT));
+    std::vector<uint32_t> words(count);
+    std::memcpy(words.data(), ilGetData(), count * 4);
     return words;
 }
 
@@ -73,9 +66,10 @@ TEST(DevilImage, DestructorDeletesTheName) {
     EXPECT_FALSE(ilIsImage(id));
 }
 
-// Every format comes out as RGBA bytes, bound under the image's own name. BMP holds no alpha
-// and is stored by DevIL as BGR before the conversion.
-TEST(DevilImage, LoadConvertsToRgbaBytes) {
+// Every format comes out as RGBA bytes, bound under the image's own name, top row first whatever
+// order the file stores its rows in. BMP holds no alpha and is stored by DevIL as BGR before the
+// conversion; GIF holds no alpha either.
+TEST(DevilImage, LoadGivesRgbaBytesTopRowFirst) {
     TempDir dir;
     std::vector<uint32_t> opaque = PIXELS;
     for (uint32_t& p : opaque) {
@@ -89,7 +83,9 @@ TEST(DevilImage, LoadConvertsToRgbaBytes) {
     const Case cases[] = {
         {"six.png", support::pngFile(3, 2, PIXELS), PIXELS},
         {"six.tga", support::tgaFile(3, 2, PIXELS), PIXELS},
+        {"bottom-up.tga", support::tgaFile(3, 2, PIXELS, true), PIXELS},
         {"six.bmp", support::bmpFile(3, 2, PIXELS), opaque},
+        {"six.gif", support::gifFile(3, 2, PIXELS), opaque},
     };
     util::DevilImage other;
     util::DevilImage image;
@@ -101,9 +97,23 @@ TEST(DevilImage, LoadConvertsToRgbaBytes) {
         EXPECT_EQ(static_cast<ILuint>(ilGetInteger(IL_CUR_IMAGE)), image.id());
         EXPECT_EQ(ilGetInteger(IL_IMAGE_WIDTH), 3);
         EXPECT_EQ(ilGetInteger(IL_IMAGE_HEIGHT), 2);
+        EXPECT_EQ(ilGetInteger(IL_IMAGE_ORIGIN), IL_ORIGIN_UPPER_LEFT);
         expectRgbaBytes();
         EXPECT_EQ(boundWords(), c.expected);
     }
+}
+
+// A grey JPEG made with quality 100 (every quantiser 1) of two flat 8 x 8 blocks, white above
+// black: flat blocks decode exactly, so the rows can be compared word for word.
+TEST(DevilImage, JpegTopRowFirst) {
+    util::DevilImage image;
+    EXPECT_TRUE(image.load(ZARVO_SOURCE_DIR "/tests/data/white-over-black.jpg"));
+    ASSERT_EQ(ilGetInteger(IL_IMAGE_WIDTH), 8);
+    ASSERT_EQ(ilGetInteger(IL_IMAGE_HEIGHT), 16);
+    expectRgbaBytes();
+    std::vector<uint32_t> expected(8 * 8, 0xFFFFFFFF);
+    expected.resize(8 * 16, 0xFF000000);
+    EXPECT_EQ(boundWords(), expected);
 }
 
 TEST(DevilImage, MissingFileCannotBeOpened) {
@@ -141,24 +151,75 @@ TEST(DevilImage, EmptyNameIsInvalidParameter) {
     EXPECT_EQ(loadError(image, ""), "Parametre invalide");
 }
 
-// DevIL's other failure codes go unreported: load still converts the bound image and returns
-// true.
-TEST(DevilImage, OtherFailuresReturnTrue) {
+// Whatever DevIL's reason, a file it cannot read is reported, also when the image already holds
+// a picture that could be taken for the file's. DevIL 1.7.8's BMP reader rejects the version 4
+// and 5 headers (108 and 124 bytes) that current tools write.
+TEST(DevilImage, FailedReadsAreReported) {
     TempDir dir;
     const std::vector<uint8_t> png = support::pngFile(3, 2, PIXELS);
+    writeFile(dir.file("six.png"), png);
     writeFile(dir.file("empty.png"), "");
     writeFile(dir.file("cut.png"), std::vector<uint8_t>(png.begin(), png.begin() + 60));
     writeFile(dir.file("huge.png"), support::pngFile(100000, 100000, {}));
+    writeFile(dir.file("text.png"),
+              {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
+    writeFile(dir.file("png-content.bmp"), png);
+    writeFile(dir.file("v4.bmp"), support::bmpFileWithHeader(3, 2, PIXELS, 108));
+    writeFile(dir.file("v5.bmp"), support::bmpFileWithHeader(3, 2, PIXELS, 124));
     std::filesystem::create_directory(dir.path() / "folder.png");
     util::DevilImage image;
-    for (const char* name : {"empty.png", "cut.png", "huge.png", "folder.png"}) {
+    for (const char* name : {"empty.png", "cut.png", "huge.png", "text.png", "png-content.bmp",
+                             "v4.bmp", "v5.bmp", "folder.png"}) {
         SCOPED_TRACE(name);
-        ilGetError();  // start from an empty error record
-        bool result = false;
-        EXPECT_NO_THROW(result = image.load(dir.file(name)));
-        EXPECT_TRUE(result);
-        expectRgbaBytes();
+        ASSERT_TRUE(image.load(dir.file("six.png")));
+        EXPECT_EQ(loadError(image, dir.file(name)), "devIL : Impossible de lire " + dir.file(name));
     }
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// DevIL sizes its buffers as a 32-bit product: a BMP whose pixels need 2^32 bytes or more is
+// refused before DevIL's reader sees it (it would write past the wrapped buffer, or report
+// success for an image of no bytes), and so is any image whose buffer is smaller than its size
+// says (DevIL's FTX reader reports success for one, its PNM reader for every 16-bit file).
+TEST(DevilImage, SizesDevilCannotHoldAreUnreadable) {
+    TempDir dir;
+    std::vector<uint8_t> noBytes = support::bmpFileWithHeader(65536, 65536, {}, 40);
+    noBytes[28] = 32;  // 32 bits per pixel: 2^32 bytes, wrapped to none
+    std::vector<uint8_t> ftx = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0};  // 65536 x 65536
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"no-bytes.bmp", noBytes},
+        {"wrapped.bmp", support::bmpFileWithHeader(0x40000001, 4, {}, 40)},
+        {"top-down.bmp", support::bmpFileWithHeader(0x40000001, -4, {}, 40)},
+        {"bmp-content.xyz", support::bmpFileWithHeader(0x40000001, 4, {}, 40)},
+        {"no-bytes.ftx", ftx},
+        // DevIL sizes a 16-bit PNM's buffer for 8-bit samples.
+        {"sixteen-bit.pgm", bytesOf("P5\n2 1\n65535\n\x12\x34\x56\x78")},
+    };
+    util::DevilImage image;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.file(c.name), c.bytes);
+        EXPECT_EQ(loadError(image, dir.file(c.name)),
+                  "devIL : Impossible de lire " + dir.file(c.name));
+    }
+}
+
+// ilSetError is DevIL's own, exported but left out of its header.
+extern "C" void ILAPIENTRY ilSetError(ILenum error);
+
+// A code left on DevIL's stack by an earlier call does not name a later load's failure.
+TEST(DevilImage, PendingCodeDoesNotNameTheFailure) {
+    TempDir dir;
+    writeFile(dir.file("empty.png"), "");
+    util::DevilImage image;
+    ilSetError(IL_COULD_NOT_OPEN_FILE);
+    EXPECT_EQ(loadError(image, dir.file("empty.png")),
+              "devIL : Impossible de lire " + dir.file("empty.png"));
 }
 
 TEST(DevilImage, OneImageLoadsAgain) {
