@@ -31,8 +31,6 @@ template struct vec2<int>;
 template struct vec2<float>;
 template struct vec2<double>;
 
-long double sqrt(float v) { return sqrtl(static_cast<long double>(v)); }
-
 namespace {
 
 struct ModuleInit {

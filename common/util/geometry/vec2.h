@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -83,7 +84,7 @@ static_assert(sizeof(vec2<double>) == 2 * sizeof(double) &&
 static_assert(std::is_trivially_copyable_v<vec2<float>>);
 
 // Square root of a single-precision value, left unrounded in extended precision; the caller
-// decides where it is rounded to float.
-long double sqrt(float v);
+// decides where it is rounded to float. Inline: the fractal takes three per point.
+inline long double sqrt(float v) { return sqrtl(static_cast<long double>(v)); }
 
 }  // namespace util::geometry
