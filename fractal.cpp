@@ -360,10 +360,12 @@ Complex step(Complex z, float k, Complex d0, Complex e0) {
 // is not; and if the 64-bit intermediate is a midpoint, the 53-bit one is the same midpoint (v
 // lies within half a 64-bit unit of it, less than half a 53-bit unit). So the two steps give the
 // same float wherever the double intermediate is not a midpoint: an exact check per rounding.
-// Rounding to the subnormal floats has midpoints that this check does not see, and infinities
-// and NaNs are left to the x87 rules (NaN operands propagate differently in the two), so a value
-// that is not zero and not in [2^-126, 2^128) marks the lane as well. A marked lane's step is
-// done again in x87 from the same z.
+// Rounding to the subnormal floats has midpoints that this check does not see (at x = 2^-75,
+// y = 0 a first step's |h|² rounds to different subnormals in the two), so a nonzero value below
+// 2^-126 marks the lane. Values from 2^128 on, infinities and NaNs mark it too, as a safeguard:
+// no exact value of the step leaves the double range, rounding keeps the float overflow
+// threshold, a NaN before the quotient fails its ordered compare, and one made after it is the
+// default NaN in both. A marked lane's step is done again in x87 from the same z.
 //
 // The quotients: the x87 step divides the 64-bit numerator (v to within 2^-64) by the float d
 // and rounds to 64 bits; the double step multiplies v rounded to 53 bits by 1/d rounded to 53
