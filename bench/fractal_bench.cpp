@@ -5,26 +5,13 @@
 
 #include <vector>
 
+#include "framepoints.h"
 #include "zarvoprogram.h"
 
 namespace {
 
 using util::geometry::vec2;
 using util::geometry::vec3;
-
-const std::vector<vec2<float>>& framePoints() {
-    static const std::vector<vec2<float>> points = [] {
-        std::vector<vec2<float>> p;
-        p.reserve(ZARVO_COLUMNS * ZARVO_ROWS);
-        for (int i = 0; i < ZARVO_ROWS; ++i) {
-            for (int j = 0; j < ZARVO_COLUMNS; ++j) {
-                p.emplace_back(columnCoordinate(j).argument, rowCoordinate(i).argument);
-            }
-        }
-        return p;
-    }();
-    return points;
-}
 
 void perPoint(benchmark::State& state, std::size_t points) {
     // Shown as time per point (for example "3.2us"); the Time column is the time per frame.
@@ -34,7 +21,7 @@ void perPoint(benchmark::State& state, std::size_t points) {
 }
 
 void reference(benchmark::State& state, float t) {
-    const std::vector<vec2<float>>& points = framePoints();
+    const std::vector<vec2<float>>& points = frameArguments();
     for (auto _ : state) {
         for (const vec2<float>& p : points) {
             benchmark::DoNotOptimize(referenceFractalColor(p.x, p.y, t));
@@ -44,7 +31,7 @@ void reference(benchmark::State& state, float t) {
 }
 
 void fast(benchmark::State& state, float t) {
-    const std::vector<vec2<float>>& points = framePoints();
+    const std::vector<vec2<float>>& points = frameArguments();
     std::vector<vec3<float>> colors(points.size());
     std::size_t fallbacks = 0;
     for (auto _ : state) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "framepoints.h"
 #include "zarvoprogram.h"
 
 namespace {
@@ -55,21 +56,6 @@ bool skipWithoutDisplay(benchmark::State& state) {
     }
     state.SkipWithError("needs an X display: DISPLAY is not set (run it under Xvfb)");
     return true;
-}
-
-// The arguments of the frame's points, row by row as draw computes them.
-const std::vector<vec2<float>>& frameArguments() {
-    static const std::vector<vec2<float>> points = [] {
-        std::vector<vec2<float>> p;
-        p.reserve(ZARVO_COLUMNS * ZARVO_ROWS);
-        for (int i = 0; i < ZARVO_ROWS; ++i) {
-            for (int j = 0; j < ZARVO_COLUMNS; ++j) {
-                p.emplace_back(columnCoordinate(j).argument, rowCoordinate(i).argument);
-            }
-        }
-        return p;
-    }();
-    return points;
 }
 
 using Clock = std::chrono::steady_clock;
