@@ -11,6 +11,7 @@
 #include <random>
 
 #include "fractal.h"
+#include "support/trigoracle.h"
 
 namespace {
 
@@ -22,59 +23,31 @@ constexpr int PER_EXPONENT = 1000;
 constexpr int NEAR_MULTIPLES = 50000;
 #endif
 
-// |value - f(x)| for f sine or cosine, with f(x) to 256 bits (within 2^-256 of the truth) and
-// the difference rounded up.
-class Oracle {
-  public:
-    Oracle() {
-        mpfr_init2(x_, 64);
-        mpfr_inits2(256, sin_, cos_, difference_, (mpfr_ptr) nullptr);
-        mpfr_init2(error_, 53);
-    }
-    ~Oracle() { mpfr_clears(x_, sin_, cos_, difference_, error_, (mpfr_ptr) nullptr); }
-    Oracle(const Oracle&) = delete;
-    Oracle& operator=(const Oracle&) = delete;
-
-    // The larger of the two errors of fastSine(x) and fastCosine(x), rounded up.
-    double worstError(long double x) {
-        mpfr_set_ld(x_, x, MPFR_RNDN);  // exact: 64 bits
-        mpfr_sin_cos(sin_, cos_, x_, MPFR_RNDN);
-        return std::fmax(error(fastSine(x), sin_), error(fastCosine(x), cos_));
-    }
-
-  private:
-    double error(double value, mpfr_srcptr truth) {
-        mpfr_set_d(difference_, value, MPFR_RNDN);             // exact
-        mpfr_sub(difference_, difference_, truth, MPFR_RNDN);  // exact at 256 bits
-        mpfr_abs(difference_, difference_, MPFR_RNDN);
-        mpfr_set(error_, difference_, MPFR_RNDU);
-        // A NaN or an infinity counts as the largest error.
-        const double e = mpfr_get_d(error_, MPFR_RNDU);
-        return std::isnan(e) ? INFINITY : e + 0x1p-256;
-    }
-
-    mpfr_t x_, sin_, cos_, difference_, error_;
-};
+// The larger of the two errors of fastSine(x) and fastCosine(x), bounded above.
+long double worstError(support::TrigOracle& oracle, long double x) {
+    oracle.setArgument(x);
+    return std::fmax(oracle.sineError(fastSine(x)), oracle.cosineError(fastCosine(x)));
+}
 
 class Worst {
   public:
-    void add(long double x, double error) {
+    void add(long double x, long double error) {
         if (error > error_) {
             error_ = error;
             x_ = x;
         }
     }
-    double error() const { return error_; }
+    long double error() const { return error_; }
     long double argument() const { return x_; }
 
   private:
-    double error_ = 0;
+    long double error_ = 0;
     long double x_ = 0;
 };
 
 void report(const char* what, const Worst& worst) {
-    std::printf("%s: worst error %.3f units of 2^-53, at %La\n", what, worst.error() * 0x1p53,
-                worst.argument());
+    std::printf("%s: worst error %.3f units of 2^-53, at %La\n", what,
+                static_cast<double>(worst.error() * 0x1p53L), worst.argument());
 }
 
 // Every binade from 2^-70 to the limit, both signs, with random 64-bit significands: each
@@ -82,7 +55,7 @@ void report(const char* what, const Worst& worst) {
 // of the argument's low part.
 TEST(FastTrigOracle, RandomArgumentsOfEveryBinade) {
     std::mt19937_64 random(53);
-    Oracle oracle;
+    support::TrigOracle oracle;
     Worst worst;
     const int top = std::ilogb(FAST_TRIG_LIMIT);
     for (int exponent = -70; exponent < top; ++exponent) {
@@ -90,7 +63,7 @@ TEST(FastTrigOracle, RandomArgumentsOfEveryBinade) {
             const uint64_t significand = random() | (uint64_t{1} << 63);
             long double x = std::ldexp(static_cast<long double>(significand), exponent - 63);
             if (i % 2) x = -x;
-            worst.add(x, oracle.worstError(x));
+            worst.add(x, worstError(oracle, x));
         }
     }
     report("random arguments", worst);
@@ -109,7 +82,7 @@ TEST(FastTrigOracle, NearMultiplesOfAQuarterTurnAndHalfway) {
     mpfr_inits2(256, piOverFour, m, (mpfr_ptr) nullptr);
     mpfr_const_pi(piOverFour, MPFR_RNDN);
     mpfr_div_2ui(piOverFour, piOverFour, 2, MPFR_RNDN);
-    Oracle oracle;
+    support::TrigOracle oracle;
     Worst nearMultiples;
     Worst halfway;
     for (int i = 0; i < NEAR_MULTIPLES; ++i) {
@@ -119,7 +92,7 @@ TEST(FastTrigOracle, NearMultiplesOfAQuarterTurnAndHalfway) {
         long double x = mpfr_get_ld(m, MPFR_RNDN);
         if (i % 4 >= 2) x = -x;
         for (int step = 0; step < 3; ++step) {
-            (k % 2 ? halfway : nearMultiples).add(x, oracle.worstError(x));
+            (k % 2 ? halfway : nearMultiples).add(x, worstError(oracle, x));
             x = std::nextafter(x, 2 * x);
         }
     }
@@ -132,7 +105,7 @@ TEST(FastTrigOracle, NearMultiplesOfAQuarterTurnAndHalfway) {
 
 // Zero, the smallest arguments, and the largest below the limit.
 TEST(FastTrigOracle, EndsOfTheRange) {
-    Oracle oracle;
+    support::TrigOracle oracle;
     const long double limit = FAST_TRIG_LIMIT;
     const long double cases[] = {
         0.0L,
@@ -144,7 +117,7 @@ TEST(FastTrigOracle, EndsOfTheRange) {
         -std::nextafter(limit, 0.0L),
         std::nextafter(static_cast<long double>(0x1.fffffffffffffp19), limit)};
     for (long double x : cases) {
-        EXPECT_LE(oracle.worstError(x), FAST_TRIG_ERROR) << static_cast<double>(x);
+        EXPECT_LE(worstError(oracle, x), FAST_TRIG_ERROR) << static_cast<double>(x);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "support/trigoracle.h"
 #include "util/trig.h"
 
 namespace {
@@ -43,75 +44,7 @@ long double fromBits(uint16_t signAndExponent, uint64_t significand) {
     return x;
 }
 
-// The correctly rounded sine and cosine of one argument, each known to lie within one unit of
-// PRECISION bits of the truth, and bounds on the distance of any long double from them.
-class Oracle {
-  public:
-    static constexpr mpfr_prec_t PRECISION = 128;
-
-    Oracle() {
-        mpfr_init2(x_, 64);
-        mpfr_inits2(PRECISION, sin_, cos_, (mpfr_ptr) nullptr);
-        mpfr_inits2(PRECISION, low_, high_, (mpfr_ptr) nullptr);
-        mpfr_inits2(64, error_, other_, (mpfr_ptr) nullptr);
-    }
-    ~Oracle() { mpfr_clears(x_, sin_, cos_, low_, high_, error_, other_, (mpfr_ptr) nullptr); }
-    Oracle(const Oracle&) = delete;
-    Oracle& operator=(const Oracle&) = delete;
-
-    void setArgument(long double x) {
-        mpfr_set_ld(x_, x, MPFR_RNDN);  // exact: 64 bits
-        const int ternary = mpfr_sin_cos(sin_, cos_, x_, MPFR_RNDN);
-        // MPFR packs the two ternary values: 0 exact, 1 rounded up, 2 rounded down.
-        sinTernary_ = ternary & 3;
-        cosTernary_ = (ternary >> 2) & 3;
-    }
-
-    // Upper bounds of |value - sin x| and |value - cos x|, rounded up to 64 bits, absolute or in
-    // units in the last place of value (finite, nonzero).
-    long double sineError(long double value) { return error(value, sin_, sinTernary_, 0); }
-    long double cosineError(long double value) { return error(value, cos_, cosTernary_, 0); }
-    long double sineUlps(long double value) {
-        return error(value, sin_, sinTernary_, -ulpExponent(value));
-    }
-    long double cosineUlps(long double value) {
-        return error(value, cos_, cosTernary_, -ulpExponent(value));
-    }
-
-  private:
-    // One unit in the last place of v is 2^ulpExponent(v).
-    static long ulpExponent(long double v) {
-        int e;
-        std::frexp(v, &e);
-        return std::max(e, LDBL_MIN_EXP) - 64;
-    }
-
-    // The truth lies between the rounded value and its neighbour on the side the ternary
-    // names; the larger distance of value from those two, times 2^scale, bounds its error.
-    long double error(long double value, mpfr_srcptr rounded, int ternary, long scale) {
-        mpfr_set(low_, rounded, MPFR_RNDN);
-        mpfr_set(high_, rounded, MPFR_RNDN);
-        if (ternary == 1) mpfr_nextbelow(low_);
-        if (ternary == 2) mpfr_nextabove(high_);
-        distance(error_, value, low_);
-        distance(other_, value, high_);
-        mpfr_max(error_, error_, other_, MPFR_RNDU);
-        mpfr_mul_2si(error_, error_, scale, MPFR_RNDU);
-        // Exact, 64 bits, unless below the format's range, where it rounds up.
-        return mpfr_get_ld(error_, MPFR_RNDU);
-    }
-
-    // out = |value - bound|, rounded up.
-    void distance(mpfr_ptr out, long double value, mpfr_srcptr bound) {
-        mpfr_set_ld(x_, value, MPFR_RNDN);
-        mpfr_sub(out, x_, bound, MPFR_RNDA);
-        mpfr_abs(out, out, MPFR_RNDU);
-    }
-
-    mpfr_t x_, sin_, cos_, low_, high_, error_, other_;
-    int sinTernary_ = 0;
-    int cosTernary_ = 0;
-};
+using Oracle = support::TrigOracle;
 
 // The largest error of one function over the arguments seen, in units of unit.
 struct Worst {
@@ -230,6 +163,17 @@ void everyBinade(int edge, int random, uint64_t seed, Measure& measure) {
         for (uint64_t significand : doubleEdges) both(exponent, significand);
         for (int i = 0; i < random; ++i) both(exponent, top | generator());
     }
+}
+
+// A function that returned NaN or an infinity must fail the bound, not slip past a comparison.
+TEST(TrigOracle, ANonFiniteValueIsTheLargestError) {
+    Oracle oracle;
+    oracle.setArgument(1.0L);
+    for (long double value : {NAN, -NAN, INFINITY, -INFINITY}) {
+        EXPECT_EQ(oracle.sineError(value), HUGE_VALL) << static_cast<double>(value);
+        EXPECT_EQ(oracle.cosineError(value), HUGE_VALL) << static_cast<double>(value);
+    }
+    EXPECT_LT(oracle.sineError(sinl(1.0L)), 0x1p-64L);
 }
 
 TEST(TrigOracle, EveryBinadeAtBothEdgesAndRandomSignificands) {
