@@ -88,7 +88,7 @@ class AbstractSequentialList : public AbtractCollection<T>, public List<T> {
     // Each added element is stepped over so the following one goes after it.
     bool addAll(int index, Collection<T>& other) override {
         auto it = listIterator(index);
-        if (&other == static_cast<Collection<T>*>(this)) {
+        if (this->isSelf(other)) {
             // Walking ourselves would, at any position but the front, run into the elements just
             // added and never end: insert a copy of the elements from before.
             for (T& x : this->toArray()) {

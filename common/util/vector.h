@@ -111,7 +111,7 @@ class Vector : public AbtractCollection<T>, public List<T> {
         if (index < 0 || index > count_) {
             detail::stopOnMisuse();
         }
-        if (&other == static_cast<Collection<T>*>(this)) {
+        if (this->isSelf(other)) {
             // Walking ourselves while inserting would never reach the end: insert a copy.
             std::vector<T> copy = this->toArray();
             for (std::size_t k = 0; k < copy.size(); ++k) {
